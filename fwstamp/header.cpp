@@ -1,0 +1,123 @@
+#include "header.h"
+
+#include <cstdio>
+
+namespace {
+
+uint32_t read32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// The range tests of the region the image stands for; each failing test
+// marks the header and, with -Q, prints its diagnostic.
+bool rangeValid(const ImageHeader& h, const ModelConfig& m, bool inAppl,
+                bool extra) {
+  bool valid = true;
+  if (inAppl) {
+    if (h.check_start < m.ApplStart || h.check_start > m.ApplEnd) {
+      valid = false;
+      if (extra) {
+        std::printf("check_start[%08X] < selectedModel.ApplStart[%08X] || ",
+                    h.check_start, m.ApplStart);
+        std::printf("check_start[%08X] > selectedModel.ApplEnd[%08X] ",
+                    h.check_start, m.ApplEnd);
+      }
+    }
+    if (h.check_end < m.ApplStart || h.check_end > m.ApplEnd) {
+      valid = false;
+      if (extra) {
+        std::printf("check_end[%08X] < selectedModel.ApplStart[%08X] || ",
+                    h.check_end, m.ApplStart);
+        std::printf("check_end[%08X] > selectedModel.ApplEnd[%08X] ",
+                    h.check_end, m.ApplEnd);
+      }
+    }
+  } else {
+    if (h.check_start < m.OsStart) {
+      valid = false;
+      if (extra)
+        std::printf("check_start[%08X] < selectedModel.OsStart[%08X] ",
+                    h.check_start, m.OsStart);
+    }
+    if (h.check_end < m.OsStart) {
+      valid = false;
+      if (extra)
+        std::printf("check_end[%08X] < selectedModel.OsStart[%08X] ",
+                    h.check_end, m.OsStart);
+    }
+    if (h.check_end > m.OsEnd) {
+      valid = false;
+      if (extra)
+        std::printf("check_end[%08X] > selectedModel.OsEnd[%08X] ",
+                    h.check_end, m.OsEnd);
+    }
+  }
+  if (h.check_start >= h.check_end) {
+    valid = false;
+    if (extra)
+      std::printf("check_start[%08X] > check_end[%08X] ", h.check_start,
+                  h.check_end);
+  }
+  return valid;
+}
+
+// Guards for a header that passed the range tests: the walk must move and
+// must stay inside the image, which matters when regionBase is not the start
+// of the tested region (a file without extended address records).
+bool walkValid(const ImageHeader& h, uint32_t regionBase, bool extra) {
+  if (h.step == 0) {
+    if (extra) std::printf("step[%04X] == 0 ", h.step);
+    return false;
+  }
+  if (h.check_start < regionBase) {
+    if (extra)
+      std::printf("check_start[%08X] < regionBase[%08X] ", h.check_start,
+                  regionBase);
+    return false;
+  }
+  if (h.check_end - regionBase > kImageSize) {
+    if (extra)
+      std::printf("check_end[%08X] > regionBase[%08X] + imageSize[%08X] ",
+                  h.check_end, regionBase, kImageSize);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ImageHeader readImageHeader(const uint8_t* image) {
+  ImageHeader h;
+  h.step = static_cast<uint16_t>(image[18] | image[19] << 8);
+  h.check_start = read32(image + 20);
+  h.check_end = read32(image + 28);
+  return h;
+}
+
+uint16_t sumImage(const uint8_t* image, uint32_t start, uint32_t limit,
+                  uint16_t step) {
+  uint16_t sum = 0;
+  for (uint32_t offset = start; offset < limit; offset += step)
+    sum = static_cast<uint16_t>(sum + image[offset]);
+  return sum;
+}
+
+bool computeChecksum(const LoadedImage& loaded,
+                     const ModelConfig& selectedModel, bool printInfo,
+                     bool printExtraInfo, uint16_t& checksum) {
+  const ImageHeader h = readImageHeader(loaded.image.get());
+  if (printInfo)
+    std::printf(
+        "Calculating Checksum: step = %04x, start = %08x, end = %08x\n",
+        h.step, h.check_start, h.check_end);
+  if (!rangeValid(h, selectedModel, loaded.inApplRegion, printExtraInfo) ||
+      !walkValid(h, loaded.regionBase, printExtraInfo)) {
+    std::printf("Invalid file header\n");
+    return false;
+  }
+  checksum = sumImage(loaded.image.get(), h.check_start - loaded.regionBase,
+                      h.check_end - loaded.regionBase, h.step);
+  if (printInfo) std::printf("  Checksum = %04x\n", checksum);
+  return true;
+}

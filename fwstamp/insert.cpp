@@ -1,0 +1,108 @@
+#include "insert.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "hex-digits.h"
+#include "line-reader.h"
+
+namespace {
+
+constexpr int kSearchLines = 10;
+
+void putByte(char* p, unsigned value) {
+  p[0] = hexDigitChar(value >> 4 & 0xF);
+  p[1] = hexDigitChar(value & 0xF);
+}
+
+// Positions past 2 GiB need the 64-bit seek of each platform.
+bool seekTo(FILE* file, unsigned long long pos) {
+#ifdef _WIN32
+  return _fseeki64(file, static_cast<long long>(pos), SEEK_SET) == 0;
+#else
+  return fseeko(file, static_cast<off_t>(pos), SEEK_SET) == 0;
+#endif
+}
+
+// Writes the record back where it was read, and checks every step of it.
+bool writeBack(FILE* file, unsigned long long pos, const char* record) {
+  return seekTo(file, pos) &&
+         std::fwrite(record, 1, kHeaderRecordLength, file) ==
+             kHeaderRecordLength &&
+         std::fflush(file) == 0;
+}
+
+}  // namespace
+
+PatchResult patchHeaderRecord(char* record, unsigned long length,
+                              uint16_t checksum) {
+  if (length < kHeaderRecordLength) return PatchResult::TooShort;
+  char patched[kHeaderRecordLength];
+  std::memcpy(patched, record, kHeaderRecordLength);
+  putByte(patched + 9, checksum & 0xFFu);
+  putByte(patched + 11, checksum >> 8);
+  // Count, offset, type and the 16 data bytes.
+  unsigned sum = 0;
+  for (unsigned i = 0; i < 4 + 16; ++i) {
+    uint8_t byte;
+    if (!parseHex2(patched + 1 + 2 * i, byte)) return PatchResult::BadDigit;
+    sum += byte;
+  }
+  putByte(patched + 41, (0x100u - (sum & 0xFFu)) & 0xFFu);
+  std::memcpy(record, patched, kHeaderRecordLength);
+  return PatchResult::Ok;
+}
+
+int insertChecksum(const char* hexFileName, uint16_t checksum,
+                   uint32_t regionStart, bool printInfo) {
+  FILE* file = std::fopen(hexFileName, "rb+");
+  if (!file) {
+    if (printInfo) std::printf("Cannot open out file: %s\n", hexFileName);
+    return -1;
+  }
+  const unsigned searchNumber = ((regionStart & 0xFFFFu) + 0x10u) * 256u;
+  char searchText[16];
+  std::snprintf(searchText, sizeof searchText, ":10%06X", searchNumber);
+  const size_t searchLength = std::strlen(searchText);
+  if (printInfo)
+    std::printf("Searching for: %8X [%s]\n", searchNumber, searchText);
+
+  LineReader reader(file);
+  Line line{};
+  bool found = false;
+  for (int i = 0; i < kSearchLines && !found; ++i) {
+    if (!reader.next(line)) break;
+    found = line.length >= searchLength &&
+            std::memcmp(line.text, searchText, searchLength) == 0;
+  }
+  if (!found) {
+    if (printInfo) std::printf("Failed to find line to insert CRC\n");
+    std::fclose(file);
+    return -1;
+  }
+
+  char record[kHeaderRecordLength];
+  std::memcpy(record, line.text,
+              line.length < kHeaderRecordLength ? line.length
+                                                : kHeaderRecordLength);
+  switch (patchHeaderRecord(record, line.length, checksum)) {
+    case PatchResult::Ok:
+      break;
+    case PatchResult::TooShort:
+      if (printInfo) std::printf("Invalid file (Record too short)\n");
+      std::fclose(file);
+      return -1;
+    case PatchResult::BadDigit:
+      if (printInfo) std::printf("Invalid file (Bad hex digit found)\n");
+      std::fclose(file);
+      return -1;
+  }
+
+  bool written = writeBack(file, line.pos, record);
+  written = std::fclose(file) == 0 && written;
+  if (!written) {
+    if (printInfo) std::printf("Cannot write out file: %s\n", hexFileName);
+    return -1;
+  }
+  return 0;
+}

@@ -1,0 +1,110 @@
+#include "insert.h"
+
+#include <string>
+
+#include "gtest/gtest.h"
+#include "test-files.h"
+
+namespace {
+
+const std::string kHeader = ":10001000FFFF010020000006FFFFFFFF00000706B2";
+const std::string kPatched = ":100010003412010020000006FFFFFFFF000007066A";
+const std::string kExt = ":020000040600F4";
+const std::string kData0 = ":1000000000112233445566778899AABBCCDDEEFF78";
+
+struct Insert {
+  int status;
+  std::string out;
+  std::string after;
+};
+
+Insert insert(const std::string& before, bool info = true,
+              uint16_t checksum = 0x1234) {
+  std::string path = writeTemp("fw.hex", before);
+  Insert r;
+  testing::internal::CaptureStdout();
+  r.status = insertChecksum(path.c_str(), checksum, 0x06000000, info);
+  r.out = testing::internal::GetCapturedStdout();
+  r.after = readFile(path);
+  return r;
+}
+
+}  // namespace
+
+TEST(Insert, PatchesDigitsAndRecordChecksum) {
+  std::string record = kHeader;
+  ASSERT_EQ(patchHeaderRecord(record.data(), record.size(), 0x1234),
+            PatchResult::Ok);
+  EXPECT_EQ(record, kPatched);
+
+  std::string lower = ":10001000ffff010020000006ffffffff00000706b2";
+  ASSERT_EQ(patchHeaderRecord(lower.data(), lower.size(), 0x00FF),
+            PatchResult::Ok);
+  EXPECT_EQ(lower.substr(9, 4), "FF00");
+  EXPECT_EQ(lower.substr(41), "B1");
+
+  std::string bad = ":10001000FFFF0100200000G6FFFFFFFF00000706B2";
+  EXPECT_EQ(patchHeaderRecord(bad.data(), bad.size(), 1),
+            PatchResult::BadDigit);
+  std::string shorter = kHeader.substr(0, 42);
+  EXPECT_EQ(patchHeaderRecord(shorter.data(), shorter.size(), 1),
+            PatchResult::TooShort);
+  EXPECT_EQ(shorter, kHeader.substr(0, 42));
+}
+
+TEST(Insert, RewritesOnlyTheRecordInPlace) {
+  for (const std::string eol : {"\n", "\r\n"}) {
+    const std::string tail = ":00000001FF" + eol + "\x1A";
+    Insert r = insert(kExt + eol + kData0 + eol + kHeader + eol + tail);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Searching for:     1000 [:10001000]\n");
+    EXPECT_EQ(r.after, kExt + eol + kData0 + eol + kPatched + eol + tail);
+  }
+  // The last line, without a line end.
+  EXPECT_EQ(insert(kExt + "\n" + kHeader, false).after, kExt + "\n" + kPatched);
+}
+
+TEST(Insert, TheFirstMatchAmongTenLinesWins) {
+  std::string nine;
+  for (int i = 0; i < 9; ++i) nine += kExt + "\n";
+  Insert r = insert(nine + kHeader + "\n" + kHeader + "\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.after, nine + kPatched + "\n" + kHeader + "\n");
+
+  r = insert(kHeader.substr(0, 9) + "00\n" + kHeader + "\n");
+  EXPECT_EQ(r.status, -1);  // the short first match is the one found
+}
+
+TEST(Insert, FailuresLeaveTheFileAlone) {
+  std::string ten;
+  for (int i = 0; i < 10; ++i) ten += kExt + "\n";
+  const struct {
+    std::string before;
+    const char* message;
+  } cases[] = {
+      {ten + kHeader + "\n", "Failed to find line to insert CRC\n"},
+      {kExt + "\n", "Failed to find line to insert CRC\n"},
+      {"", "Failed to find line to insert CRC\n"},
+      {":10001000FFFF0100\n" + kData0 + "\n", "Invalid file (Record too short)\n"},
+      {kHeader.substr(0, 42) + "\r\n" + kData0 + "\n",
+       "Invalid file (Record too short)\n"},
+      {":10001000FFFF01002000 006FFFFFFFF00000706B2\n",
+       "Invalid file (Bad hex digit found)\n"},
+  };
+  for (const auto& c : cases) {
+    Insert r = insert(c.before);
+    EXPECT_EQ(r.status, -1) << c.before;
+    EXPECT_EQ(r.out, std::string("Searching for:     1000 [:10001000]\n") +
+                         c.message);
+    EXPECT_EQ(r.after, c.before);
+    Insert quiet = insert(c.before, false);
+    EXPECT_EQ(quiet.status, -1);
+    EXPECT_EQ(quiet.out, "");
+  }
+
+  testing::internal::CaptureStdout();
+  std::string missing = tempPath("missing.hex");
+  EXPECT_EQ(insertChecksum(missing.c_str(), 1, 0, true), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Cannot open out file: " + missing + "\n");
+}

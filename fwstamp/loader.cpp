@@ -1,0 +1,140 @@
+#include "loader.h"
+
+#include <cstring>
+
+#include "hex-digits.h"
+#include "line-reader.h"
+
+namespace {
+
+enum class Outcome { Next, End, WrongAddress, BadDigit, TooShort };
+
+// The region test of an extended address record, application first.
+bool selectRegion(const ModelConfig& model, bool printExtraInfo,
+                  LoadedImage& loaded) {
+  const uint32_t segment = loaded.segment;
+  const uint32_t applLow = model.ApplStart >> 16;
+  const uint32_t applHigh = (model.ApplStart + model.MaxApplSize) >> 16;
+  const uint32_t osLow = model.OsStart >> 16;
+  const uint32_t osHigh = model.OsEnd >> 16;
+  if (printExtraInfo) {
+    std::printf("segment = %08X\n", segment);
+    std::printf(" (selectedModel.ApplStart>>16) = %08X\n", applLow);
+    std::printf(
+        " ((selectedModel.ApplStart+selectedModel.MaxApplSize)>>16) = %08X\n",
+        applHigh);
+    std::printf(" (selectedModel.OsStart>>16) = %08X\n", osLow);
+    std::printf(
+        " ((selectedModel.MaxOsSize+selectedModel.OsStart)>>16) = %08X\n",
+        (model.MaxOsSize + model.OsStart) >> 16);
+  }
+  if (applLow <= segment && segment <= applHigh) {
+    loaded.inApplRegion = true;
+    loaded.regionBase = model.ApplStart;
+    return true;
+  }
+  if (osLow <= segment && segment <= osHigh) {
+    loaded.inApplRegion = false;
+    loaded.regionBase = model.OsStart;
+    return true;
+  }
+  return false;
+}
+
+Outcome storeData(const Line& line, unsigned count, uint32_t address,
+                  LoadedImage& loaded) {
+  if (line.length < 9 + 2 * static_cast<size_t>(count))
+    return Outcome::TooShort;
+  uint8_t* image = loaded.image.get();
+  const uint32_t first = (loaded.segment << 16) + address - loaded.regionBase;
+  for (unsigned i = 0; i < count; ++i) {
+    uint8_t byte;
+    if (!parseHex2(line.text + 9 + 2 * i, byte)) return Outcome::BadDigit;
+    const uint32_t offset = first + i;
+    // Unreachable with the built-in models; a guard, not a feature.
+    if (offset < kImageSize) image[offset] = byte;
+  }
+  return Outcome::Next;
+}
+
+Outcome applyRecord(const Line& line, const ModelConfig& model,
+                    bool printExtraInfo, LoadedImage& loaded) {
+  if (line.length == 0 || line.text[0] != ':') return Outcome::End;
+  if (line.length < 9) return Outcome::TooShort;
+  uint8_t count, type;
+  uint32_t address;
+  if (!parseHex2(line.text + 1, count) || !parseHex4(line.text + 3, address) ||
+      !parseHex2(line.text + 7, type))
+    return Outcome::BadDigit;
+  switch (type) {
+    case 0x00:
+      return storeData(line, count, address, loaded);
+    case 0x01:
+      return Outcome::End;
+    case 0x02:
+    case 0x04: {
+      // The value is always characters 9-12, whatever the byte count says.
+      size_t needed = 9 + 2 * static_cast<size_t>(count);
+      if (line.length < (needed > 13 ? needed : 13)) return Outcome::TooShort;
+      uint32_t value;
+      if (!parseHex4(line.text + 9, value)) return Outcome::BadDigit;
+      loaded.segment = type == 0x02 ? value >> 12 : value;
+      return selectRegion(model, printExtraInfo, loaded) ? Outcome::Next
+                                                         : Outcome::WrongAddress;
+    }
+    default:
+      if (line.length < 9 + 2 * static_cast<size_t>(count))
+        return Outcome::TooShort;
+      return Outcome::Next;
+  }
+}
+
+}  // namespace
+
+bool loadHexStream(FILE* file, const ModelConfig& selectedModel,
+                   bool printExtraInfo, LoadedImage& loaded) {
+  loaded.image.reset(static_cast<uint8_t*>(std::malloc(kImageSize)));
+  if (!loaded.image) {
+    std::printf("Cannot malloc enough memory\n");
+    return false;
+  }
+  std::memset(loaded.image.get(), 0xFF, kImageSize);
+  loaded.segment = 0;
+  loaded.regionBase = 0;
+  loaded.inApplRegion = true;
+
+  LineReader reader(file);
+  Line line;
+  while (reader.next(line)) {
+    switch (applyRecord(line, selectedModel, printExtraInfo, loaded)) {
+      case Outcome::Next:
+        continue;
+      case Outcome::End:
+        return true;
+      case Outcome::WrongAddress:
+        std::printf("Invalid file (Wrong address found)\n");
+        break;
+      case Outcome::BadDigit:
+        std::printf("Invalid file (Bad hex digit found)\n");
+        break;
+      case Outcome::TooShort:
+        std::printf("Invalid file (Record too short)\n");
+        break;
+    }
+    loaded.image.reset();
+    return false;
+  }
+  return true;
+}
+
+bool loadHexImage(const char* hexFileName, const ModelConfig& selectedModel,
+                  bool printExtraInfo, LoadedImage& loaded) {
+  FILE* file = std::fopen(hexFileName, "rb");
+  if (!file) {
+    std::printf("Cannot open file\n");
+    return false;
+  }
+  bool ok = loadHexStream(file, selectedModel, printExtraInfo, loaded);
+  std::fclose(file);
+  return ok;
+}

@@ -1,0 +1,192 @@
+#include "loader.h"
+
+#include <string>
+
+#include "gtest/gtest.h"
+#include "test-files.h"
+
+namespace {
+
+const std::string kExtOs = hexRecord(4, 0, bytes({0xFF, 0xF8}));
+const std::string kExtAppl = hexRecord(4, 0, bytes({0x06, 0x00}));
+const std::string kEof = ":00000001FF";
+
+ModelConfig model(const char* name) {
+  ModelConfig selected{};
+  selectModel(*findModel(name), selected);
+  return selected;
+}
+
+struct Load {
+  bool ok;
+  std::string out;
+  LoadedImage image;
+};
+
+Load load(const std::string& text, const ModelConfig& m, bool extra = false) {
+  std::string path = writeTemp("fw.hex", text);
+  Load result;
+  testing::internal::CaptureStdout();
+  result.ok = loadHexImage(path.c_str(), m, extra, result.image);
+  result.out = testing::internal::GetCapturedStdout();
+  return result;
+}
+
+}  // namespace
+
+TEST(Loader, PlacesDataRelativeToTheSelectedRegion) {
+  const ModelConfig zr4 = model("ZR4_PLUS");
+  const std::string data = "0123456789abcdef";
+  for (const auto& [ext, appl, base, offset] :
+       {std::tuple{kExtAppl, true, 0x06000000u, 0x10},
+        std::tuple{kExtOs, false, 0xFFF80000u, 0x10},
+        std::tuple{hexRecord(4, 0, bytes({0x06, 0x07})), true, 0x06000000u,
+                   0x70010}}) {
+    Load r = load(ext + "\n" + hexRecord(0, 0x10, data) + "\n" + kEof + "\n",
+                  zr4);
+    ASSERT_TRUE(r.ok) << ext;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.image.inApplRegion, appl);
+    EXPECT_EQ(r.image.regionBase, base);
+    const char* image = reinterpret_cast<char*>(r.image.image.get());
+    EXPECT_EQ(std::string(image + offset, 16), data);
+    EXPECT_EQ(r.image.image[offset - 1], 0xFF);
+    EXPECT_EQ(r.image.image[offset + 16], 0xFF);
+  }
+}
+
+TEST(Loader, FollowsSegmentsAndTheLastRecordWins) {
+  // Type 02 with VEL7316_RMLDR: value 1FF0 names segment 1, the OS region.
+  Load r = load(hexRecord(2, 0, bytes({0x1F, 0xF0})) + "\n" +
+                    hexRecord(0, 0x0004, bytes({0x11, 0x22})) + "\n" +
+                    hexRecord(0, 0x0005, bytes({0x55})) + "\n",
+                model("VEL7316_RMLDR"));
+  ASSERT_TRUE(r.ok);
+  EXPECT_FALSE(r.image.inApplRegion);
+  EXPECT_EQ(r.image.regionBase, 0x00010000u);
+  EXPECT_EQ(r.image.image[4], 0x11);
+  EXPECT_EQ(r.image.image[5], 0x55);
+
+  // Crossing 0xFFFF within one record continues into the next segment; the
+  // OS record after the application one moves the base.
+  r = load(kExtAppl + "\n" + hexRecord(4, 0, bytes({0x06, 0x01})) + "\n" +
+               hexRecord(0, 0xFFFF, bytes({0x33, 0x44})) + "\n" + kExtOs +
+               "\n",
+           model("ZR4_PLUS"));
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.image.image[0x1FFFF], 0x33);
+  EXPECT_EQ(r.image.image[0x20000], 0x44);
+  EXPECT_FALSE(r.image.inApplRegion);
+  EXPECT_EQ(r.image.regionBase, 0xFFF80000u);
+}
+
+TEST(Loader, RecordsBeforeAnyAddressRecordAndPassedOverTypes) {
+  Load r = load(hexRecord(0, 0x0100, bytes({0xAA})) + "\r\n" +
+                    hexRecord(3, 0, bytes({0x00, 0x00, 0x00, 0x00})) + "\r\n" +
+                    hexRecord(5, 0, bytes({0x00, 0x00, 0x00, 0x00})) + "\r\n" +
+                    hexRecord(0, 0x0000, "") + "\r\n" +
+                    hexRecord(0, 0x0101, bytes({0xBB})) + "\r\n",
+                model("ZR4_PLUS"));
+  ASSERT_TRUE(r.ok);
+  EXPECT_TRUE(r.image.inApplRegion);
+  EXPECT_EQ(r.image.regionBase, 0u);
+  EXPECT_EQ(r.image.image[0x100], 0xAA);
+  EXPECT_EQ(r.image.image[0x101], 0xBB);
+  EXPECT_EQ(r.image.image[0], 0xFF);
+}
+
+TEST(Loader, ReadingEndsAtEofRecordBlankLineOrNonRecordLine) {
+  for (const std::string& stop : {kEof, std::string(""), std::string(" :00"),
+                                  std::string("\x1A")}) {
+    Load r = load(kExtAppl + "\n" + stop + "\n" + hexRecord(0, 0, bytes({0x01})) +
+                      "\n" + hexRecord(4, 0, bytes({0x99, 0x99})) + "\n",
+                  model("ZR4_PLUS"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.image.image[0], 0xFF);
+  }
+  Load empty = load("", model("ZR4_PLUS"));
+  ASSERT_TRUE(empty.ok);
+  EXPECT_EQ(empty.image.image[0x1FFFFF], 0xFF);
+}
+
+TEST(Loader, LongRecordsLoadWholeInEitherDigitCase) {
+  std::string data;
+  for (int i = 0; i < 255; ++i) data += static_cast<char>(i);
+  std::string record = hexRecord(0, 0x0000, data);
+  std::string lower = hexRecord(0, 0x0100, data);
+  for (char& c : lower) c = static_cast<char>(std::tolower(c));
+  Load r = load(kExtAppl + "\n" + record + "\n" + lower + "\n" +
+                    hexRecord(0, 0x0200, bytes({0x42})) + "\n",
+                model("ZR4_PLUS"));
+  ASSERT_TRUE(r.ok);
+  for (int i = 0; i < 255; ++i) {
+    ASSERT_EQ(r.image.image[i], i);
+    ASSERT_EQ(r.image.image[0x100 + i], i);
+  }
+  EXPECT_EQ(r.image.image[0x200], 0x42);  // the reading went on
+}
+
+TEST(Loader, RefusesBadFilesWithOneMessage) {
+  const ModelConfig zr4 = model("ZR4_PLUS");
+  const struct {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {hexRecord(4, 0, bytes({0x06, 0x08})), "Invalid file (Wrong address found)\n"},
+      {hexRecord(2, 0, bytes({0x10, 0x00})), "Invalid file (Wrong address found)\n"},
+      {":020000040600F4", ""},  // the accepted reference
+      {":020000040600f4", ""},  // record checksum is not read
+      {":02000004G600F4", "Invalid file (Bad hex digit found)\n"},
+      {":0G0000040600F4", "Invalid file (Bad hex digit found)\n"},
+      {":02000G040600F4", "Invalid file (Bad hex digit found)\n"},
+      {":020000 40600F4", "Invalid file (Bad hex digit found)\n"},
+      {":0300000001020\r3F1", "Invalid file (Bad hex digit found)\n"},
+      {":03000000010203", ""},  // checksum may be missing
+      {":030000000102", "Invalid file (Record too short)\n"},
+      {":0200000406", "Invalid file (Record too short)\n"},
+      {":00000004", "Invalid file (Record too short)\n"},
+      {":0000000", "Invalid file (Record too short)\n"},
+      {":04000003000000", "Invalid file (Record too short)\n"},
+      {":FF000000", "Invalid file (Record too short)\n"},
+  };
+  for (const auto& c : cases) {
+    Load r = load(c.text + "\r\n" + kEof + "\r\n", zr4);
+    EXPECT_EQ(r.ok, c.message[0] == '\0') << c.text;
+    EXPECT_EQ(r.out, c.message) << c.text;
+  }
+  // Lower-case digits are digits: fff8 is the OS segment, not garbage.
+  Load os = load(":02000004fff8", zr4);
+  EXPECT_TRUE(os.ok);
+  EXPECT_EQ(os.image.regionBase, 0xFFF80000u);
+
+  testing::internal::CaptureStdout();
+  LoadedImage none;
+  EXPECT_FALSE(loadHexImage(tempPath("no-such.hex").c_str(), zr4, false, none));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open file\n");
+}
+
+TEST(Loader, ExtraInfoPrintsTheRegionBoundsBeforeEachTest) {
+  Load ok = load(":020000040600F4\n", model("ZR4_PLUS"), true);
+  EXPECT_EQ(ok.out,
+            "segment = 00000600\n"
+            " (selectedModel.ApplStart>>16) = 00000600\n"
+            " ((selectedModel.ApplStart+selectedModel.MaxApplSize)>>16) = "
+            "00000607\n"
+            " (selectedModel.OsStart>>16) = 0000FFF8\n"
+            " ((selectedModel.MaxOsSize+selectedModel.OsStart)>>16) = "
+            "0000FFFF\n");
+  Load bad = load(":020000040002F8\n", model("VEL7316_RMLDR"), true);
+  EXPECT_FALSE(bad.ok);
+  EXPECT_EQ(bad.out.substr(0, 19), "segment = 00000002\n");
+  EXPECT_NE(bad.out.find("0000FFFF\n (selectedModel.OsStart>>16) = 00000001\n"),
+            std::string::npos);
+  EXPECT_TRUE(bad.out.ends_with(
+      " ((selectedModel.MaxOsSize+selectedModel.OsStart)>>16) = 00000001\n"
+      "Invalid file (Wrong address found)\n"));
+}
+
+TEST(Loader, WithoutAModelOnlySegmentZeroPasses) {
+  ModelConfig none{};
+  EXPECT_TRUE(load(hexRecord(4, 0, bytes({0x00, 0x00})), none).ok);
+  EXPECT_FALSE(load(hexRecord(4, 0, bytes({0x00, 0x01})), none).ok);
+}

@@ -1,0 +1,44 @@
+#include "models.h"
+
+#include "gtest/gtest.h"
+
+TEST(Models, FindsWholeCaseSensitiveNamesOnly) {
+  const struct {
+    const char* name;
+    int row;  // -1: none
+  } cases[] = {
+      {"ZR4_PLUS", 0},       {"VEL7316", 4},   {"VEL7316_RMLDR", 5},
+      {"GHW8861", 7},        {"zr4_plus", -1}, {"ZR4_PLUS ", -1},
+      {"ZR4", -1},           {"", -1},         {"VEL7316_RMLDR_X", -1},
+  };
+  for (const auto& c : cases) {
+    ModelConfig* row = findModel(c.name);
+    if (c.row < 0)
+      EXPECT_EQ(row, nullptr) << c.name;
+    else
+      EXPECT_EQ(row, &supportedModels[c.row]) << c.name;
+  }
+}
+
+TEST(Models, SelectionComputesEndsAndReplacesTheWholeSelection) {
+  ModelConfig selected{};
+  EXPECT_EQ(selected.OsEnd, 0u);
+  EXPECT_EQ(selected.ApplEnd, 0u);
+
+  selectModel(supportedModels[5], selected);
+  EXPECT_STREQ(selected.ModelName, "VEL7316_RMLDR");
+  EXPECT_EQ(selected.OsEnd, 0x00018000u);
+  EXPECT_EQ(selected.ApplEnd, 0xFFFF8000u);
+
+  selectModel(supportedModels[0], selected);
+  selectModel(supportedModels[0], selected);  // ends do not accumulate
+  EXPECT_EQ(selected.OsEnd, 0xFFFFE000u);
+  EXPECT_EQ(selected.ApplEnd, 0x06070000u);
+
+  selectModel(supportedModels[4], selected);
+  EXPECT_STREQ(selected.ModelName, "VEL7316");
+  EXPECT_EQ(selected.OsStart, 0xFFF80000u);
+  EXPECT_EQ(selected.MaxOsSize, 0x0006A000u);
+  EXPECT_EQ(selected.OsEnd, 0xFFFEA000u);
+  EXPECT_EQ(selected.ApplEnd, 0xFFFF8000u);
+}
