@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Runs table-driven end-to-end cases against the built programs.
+#
+#   run-cases.sh CASES...
+#
+# Each CASES file is bash that sets PROG and calls `case_` once per case:
+#
+#   case_ NAME [options] -- ARGS...
+#     --in FIXTURE[:NAME]   copy tests/fixtures/FIXTURE into the work folder as
+#                           NAME (default fw.hex); may be repeated
+#     --file NAME=TEXT      write TEXT (printf %b escapes) into the work folder
+#     --env VAR=VALUE       set for the program's run
+#     --prog NAME           the program to run (default: $PROG)
+#     --status N            expected exit status (default 0)
+#     --stdout TEXT         expected standard output, exactly (default empty)
+#     --stdout-file F       expected standard output: tests/fixtures/F
+#     --stderr TEXT         expected standard error, exactly (default empty)
+#     --after FIXTURE       expected bytes of the first --in file afterwards
+#                           (default: unchanged)
+#     --check CMD           a further check, run in the work folder
+#
+# ARGS are passed as given; the program runs in its work folder. The
+# environment selects the platform:
+#   BIN_DIR      folder of the programs (required)
+#   EXEC_PREFIX  command put before each program, e.g. wine
+#   EXE_SUFFIX   appended to program names, e.g. .exe
+#   CRLF_STDOUT  1 where the programs' text-mode output ends lines in CR LF
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+fixtures=$here/fixtures
+: "${BIN_DIR:?BIN_DIR must name the folder of the built programs}"
+EXEC_PREFIX=${EXEC_PREFIX:-}
+EXE_SUFFIX=${EXE_SUFFIX:-}
+CRLF_STDOUT=${CRLF_STDOUT:-0}
+work_root=$(mktemp -d "${TMPDIR:-/tmp}/fwtools-cases.XXXXXX")
+trap 'rm -rf "$work_root"' EXIT
+passed=0
+failed=0
+PROG=
+
+# The one place where platform line ends are handled.
+to_platform() {  # file -> file, LF to CR LF when the platform writes CR LF
+  if [ "$CRLF_STDOUT" = 1 ]; then sed -z 's/\n/\r\n/g' "$1" >"$2"; else cp "$1" "$2"; fi
+}
+
+show() {  # label file
+  printf '  %s:\n' "$1"
+  od -An -c "$2" | head -n 20 | sed 's/^/    /'
+}
+
+case_() {
+  local name=$1; shift
+  local prog=$PROG status=0 stdout= stdout_file= stderr= after= first_in=
+  local -a ins=() files=() envs=() checks=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    case $1 in
+      --in) ins+=("$2"); shift 2 ;;
+      --file) files+=("$2"); shift 2 ;;
+      --env) envs+=("$2"); shift 2 ;;
+      --prog) prog=$2; shift 2 ;;
+      --status) status=$2; shift 2 ;;
+      --stdout) stdout=$2; shift 2 ;;
+      --stdout-file) stdout_file=$fixtures/$2; shift 2 ;;
+      --stderr) stderr=$2; shift 2 ;;
+      --after) after=$fixtures/$2; shift 2 ;;
+      --check) checks+=("$2"); shift 2 ;;
+      *) echo "case $name: unknown option $1" >&2; exit 2 ;;
+    esac
+  done
+  [ "${1:-}" = -- ] && shift
+  local dir=$work_root/$name
+  mkdir -p "$dir"
+  local spec src dst
+  for spec in "${ins[@]}"; do
+    src=${spec%%:*}; dst=fw.hex
+    [ "$spec" != "$src" ] && dst=${spec#*:}
+    mkdir -p "$(dirname "$dir/$dst")"
+    cp "$fixtures/$src" "$dir/$dst"
+    [ -z "$first_in" ] && first_in=$dst
+  done
+  for spec in "${files[@]}"; do
+    printf '%b' "${spec#*=}" >"$dir/${spec%%=*}"
+  done
+  [ -n "$first_in" ] && cp "$dir/$first_in" "$work_root/$name.before"
+
+  local actual
+  (cd "$dir" && env "${envs[@]}" $EXEC_PREFIX "$BIN_DIR/$prog$EXE_SUFFIX" "$@" \
+      >"$work_root/$name.out" 2>"$work_root/$name.err" </dev/null)
+  actual=$?
+
+  local problems=()
+  [ "$actual" = "$status" ] || problems+=("exit status $actual, expected $status")
+  if [ -n "$stdout_file" ]; then cp "$stdout_file" "$work_root/$name.want-out"
+  else printf '%s' "$stdout" >"$work_root/$name.want-out"; fi
+  to_platform "$work_root/$name.want-out" "$work_root/$name.want-out-p"
+  cmp -s "$work_root/$name.out" "$work_root/$name.want-out-p" ||
+    problems+=("stdout differs")
+  printf '%s' "$stderr" >"$work_root/$name.want-err"
+  cmp -s "$work_root/$name.err" "$work_root/$name.want-err" ||
+    problems+=("stderr differs")
+  if [ -n "$first_in" ]; then
+    local want=${after:-$work_root/$name.before}
+    cmp -s "$dir/$first_in" "$want" ||
+      problems+=("$first_in differs from ${after:+$(basename "$after")}${after:-its bytes before}")
+  fi
+  local check
+  for check in "${checks[@]}"; do
+    (cd "$dir" && eval "$check") >"$work_root/$name.check" 2>&1 ||
+      problems+=("check failed: $check: $(head -c 300 "$work_root/$name.check")")
+  done
+
+  if [ ${#problems[@]} -eq 0 ]; then
+    passed=$((passed + 1))
+    printf 'ok     %s\n' "$name"
+  else
+    failed=$((failed + 1))
+    printf 'FAILED %s: %s\n' "$name" "$prog $*"
+    printf '  %s\n' "${problems[@]}"
+    show "stdout" "$work_root/$name.out"
+    show "expected stdout" "$work_root/$name.want-out-p"
+    show "stderr" "$work_root/$name.err"
+  fi
+}
+
+for cases in "$@"; do
+  # shellcheck source=/dev/null
+  . "$cases"
+done
+printf '%d passed, %d failed\n' "$passed" "$failed"
+[ "$failed" -eq 0 ]
