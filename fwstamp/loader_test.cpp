@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "hex-record-builder.h"
 #include "test-files.h"
 
 namespace {

@@ -11,10 +11,16 @@
 #     --file NAME=TEXT      write TEXT (printf %b escapes) into the work folder
 #     --env VAR=VALUE       set for the program's run
 #     --prog NAME           the program to run (default: $PROG)
+#     --copy PROG:NAME      copy the built program PROG into the work folder
+#                           as NAME (a path below it); may be repeated
+#     --run NAME            run ./NAME from the work folder instead of the
+#                           program in BIN_DIR
+#     --only PLATFORM       run the case only on posix or only on windows
 #     --status N            expected exit status (default 0)
 #     --stdout TEXT         expected standard output, exactly (default empty)
 #     --stdout-file F       expected standard output: tests/fixtures/F
 #     --stderr TEXT         expected standard error, exactly (default empty)
+#     --stderr-like REGEX   standard error matches this extended regex
 #     --after FIXTURE       expected bytes of the first --in file afterwards
 #                           (default: unchanged)
 #     --check CMD           a further check, run in the work folder
@@ -25,6 +31,7 @@
 #   EXEC_PREFIX  command put before each program, e.g. wine
 #   EXE_SUFFIX   appended to program names, e.g. .exe
 #   CRLF_STDOUT  1 where the programs' text-mode output ends lines in CR LF
+# A case file may use $PLATFORM (posix or windows).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 fixtures=$here/fixtures
@@ -32,6 +39,8 @@ fixtures=$here/fixtures
 EXEC_PREFIX=${EXEC_PREFIX:-}
 EXE_SUFFIX=${EXE_SUFFIX:-}
 CRLF_STDOUT=${CRLF_STDOUT:-0}
+PLATFORM=posix
+[ "$EXE_SUFFIX" = .exe ] && PLATFORM=windows
 work_root=$(mktemp -d "${TMPDIR:-/tmp}/fwtools-cases.XXXXXX")
 trap 'rm -rf "$work_root"' EXIT
 passed=0
@@ -50,14 +59,19 @@ show() {  # label file
 
 case_() {
   local name=$1; shift
-  local prog=$PROG status=0 stdout= stdout_file= stderr= after= first_in=
-  local -a ins=() files=() envs=() checks=()
+  local prog=$PROG status=0 stdout= stdout_file= stderr= stderr_like= after= first_in=
+  local run= only=
+  local -a ins=() files=() envs=() checks=() copies=()
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
     case $1 in
       --in) ins+=("$2"); shift 2 ;;
       --file) files+=("$2"); shift 2 ;;
       --env) envs+=("$2"); shift 2 ;;
       --prog) prog=$2; shift 2 ;;
+      --copy) copies+=("$2"); shift 2 ;;
+      --run) run=$2; shift 2 ;;
+      --only) only=$2; shift 2 ;;
+      --stderr-like) stderr_like=$2; shift 2 ;;
       --status) status=$2; shift 2 ;;
       --stdout) stdout=$2; shift 2 ;;
       --stdout-file) stdout_file=$fixtures/$2; shift 2 ;;
@@ -68,6 +82,10 @@ case_() {
     esac
   done
   [ "${1:-}" = -- ] && shift
+  if [ -n "$only" ] && [ "$only" != "$PLATFORM" ]; then
+    printf 'skip   %s (%s only)\n' "$name" "$only"
+    return
+  fi
   local dir=$work_root/$name
   mkdir -p "$dir"
   local spec src dst
@@ -78,13 +96,18 @@ case_() {
     cp "$fixtures/$src" "$dir/$dst"
     [ -z "$first_in" ] && first_in=$dst
   done
+  for spec in "${copies[@]}"; do
+    mkdir -p "$(dirname "$dir/${spec#*:}")"
+    cp "$BIN_DIR/${spec%%:*}$EXE_SUFFIX" "$dir/${spec#*:}"
+  done
   for spec in "${files[@]}"; do
     printf '%b' "${spec#*=}" >"$dir/${spec%%=*}"
   done
   [ -n "$first_in" ] && cp "$dir/$first_in" "$work_root/$name.before"
 
-  local actual
-  (cd "$dir" && env "${envs[@]}" $EXEC_PREFIX "$BIN_DIR/$prog$EXE_SUFFIX" "$@" \
+  local actual program=$BIN_DIR/$prog$EXE_SUFFIX
+  [ -n "$run" ] && program=./$run
+  (cd "$dir" && env "${envs[@]}" $EXEC_PREFIX "$program" "$@" \
       >"$work_root/$name.out" 2>"$work_root/$name.err" </dev/null)
   actual=$?
 
@@ -95,9 +118,13 @@ case_() {
   to_platform "$work_root/$name.want-out" "$work_root/$name.want-out-p"
   cmp -s "$work_root/$name.out" "$work_root/$name.want-out-p" ||
     problems+=("stdout differs")
-  printf '%s' "$stderr" >"$work_root/$name.want-err"
-  cmp -s "$work_root/$name.err" "$work_root/$name.want-err" ||
-    problems+=("stderr differs")
+  if [ -n "$stderr_like" ]; then
+    grep -Eq "$stderr_like" "$work_root/$name.err" || problems+=("stderr does not match $stderr_like")
+  else
+    printf '%s' "$stderr" >"$work_root/$name.want-err"
+    cmp -s "$work_root/$name.err" "$work_root/$name.want-err" ||
+      problems+=("stderr differs")
+  fi
   if [ -n "$first_in" ]; then
     local want=${after:-$work_root/$name.before}
     cmp -s "$dir/$first_in" "$want" ||

@@ -1,0 +1,66 @@
+#include "arguments.h"
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "test-files.h"
+
+namespace {
+
+std::vector<std::string> collect(std::vector<std::string> args) {
+  std::vector<char*> argv{const_cast<char*>("w-wrapper.exe")};
+  for (std::string& a : args) argv.push_back(a.data());
+  std::vector<std::string> argList;
+  collectArguments(static_cast<int>(argv.size()), argv.data(), argList);
+  return argList;
+}
+
+std::vector<std::string> lines(const std::string& bytes) {
+  std::vector<std::string> argList;
+  readResponseFile(writeTemp("f.rsp", bytes).c_str(), argList);
+  return argList;
+}
+
+using Texts = std::vector<std::string>;
+
+}  // namespace
+
+TEST(Arguments, ResponseFilesExpandInPlaceOneLevel) {
+  const std::string f = writeTemp("f", "x\n\ny z\n@f\n");
+  EXPECT_EQ(collect({"a", "@" + f, "b", "@" + f}),
+            (Texts{"a", "x", "y z", "@f", "b", "x", "y z", "@f"}));
+  EXPECT_EQ(collect({"@" + tempPath("missing"), "@", "c"}), Texts{"c"});
+  EXPECT_EQ(collect({}), Texts{});
+}
+
+TEST(Arguments, ResponseFileLines) {
+  const struct {
+    std::string bytes;
+    Texts texts;
+  } cases[] = {
+      {"", {}},
+      {"one\r\ntwo\r\n\r\n", {"one", "two"}},
+      {"last", {"last"}},
+      {"c\n\n", {"c"}},
+      {"   \n\t\"q\" \n", {"   ", "\t\"q\" "}},
+      {"a\rb\r\r\n\r", {"a\rb\r", "\r"}},
+      {std::string("ab\0cd\n\0x\ny", 10), {"ab", "y"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lines(c.bytes), c.texts) << c.bytes;
+
+  // One line is one text at any length, across the reader's buffers.
+  std::string longLine(300000, 'w');
+  longLine[9998] = ' ';
+  EXPECT_EQ(lines("a\n" + longLine + "\r\nb"), (Texts{"a", longLine, "b"}));
+}
+
+TEST(Arguments, ComposeAppendsEachTextAndABlank) {
+  EXPECT_EQ(composeCommandLine("t.exe ", {}), "t.exe ");
+  EXPECT_EQ(composeCommandLine("t.exe ", {"a", "x", "y z", "", "b"}),
+            "t.exe a x y z  b ");
+  EXPECT_EQ(composeCommandLine("c:\\tools\\xyz-elf-gcc.exe ",
+                               {std::string(17, ' '), "-o", "out.elf"}),
+            "c:\\tools\\xyz-elf-gcc.exe" + std::string(19, ' ') +
+                "-o out.elf ");
+}

@@ -1,0 +1,48 @@
+#include "quoting.h"
+
+#include <string_view>
+
+namespace {
+
+// toolCommand always ends in the one blank after the executable.
+std::string executableOf(const std::string& toolCommand) {
+  return toolCommand.substr(0, toolCommand.size() - 1);
+}
+
+bool needsCmdQuotes(const std::string& exe) {
+  return exe.find_first_of(" \t&<>()@^|") != std::string::npos;
+}
+
+bool needsShellQuotes(const std::string& exe) {
+  for (unsigned char c : exe) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                 (c >= '0' && c <= '9') || c >= 0x80 ||
+                 std::string_view("_-./+,:%@").find(static_cast<char>(c)) !=
+                     std::string_view::npos;
+    if (!plain) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string cmdCommandLine(const std::string& toolCommand,
+                           const std::string& commandLine) {
+  const std::string exe = executableOf(toolCommand);
+  if (!needsCmdQuotes(exe)) return commandLine;
+  return "\"\"" + exe + "\"" + commandLine.substr(exe.size()) + "\"";
+}
+
+std::string shellCommandLine(const std::string& toolCommand,
+                             const std::string& commandLine) {
+  const std::string exe = executableOf(toolCommand);
+  if (!needsShellQuotes(exe)) return commandLine;
+  std::string quoted = "'";
+  for (char c : exe) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+  }
+  return quoted + "'" + commandLine.substr(exe.size());
+}

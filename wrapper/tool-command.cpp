@@ -1,0 +1,28 @@
+#include "tool-command.h"
+
+#include <cstring>
+
+namespace {
+constexpr char kMarker[] = "-wrapper.exe";
+constexpr char kLinkOption[] = "--use-gcc-to-link";
+constexpr size_t kExeSuffixLength = 5;  // ".exe "
+}  // namespace
+
+std::string resolveToolCommand(const char* invocationName) {
+  std::string name = invocationName;
+  // Independent of any locale: only A-Z change.
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  size_t marker = name.find(kMarker);
+  if (marker != std::string::npos) name.resize(marker);
+  return name + ".exe ";
+}
+
+void applyLinkOption(int argc, char** argv, std::string& toolCommand) {
+  if (argc < 3 || std::strcmp(argv[1], kLinkOption) != 0) return;
+  std::memset(argv[1], ' ', sizeof kLinkOption - 1);
+  // A cut name shorter than two characters is replaced whole.
+  size_t cutLength = toolCommand.size() - kExeSuffixLength;
+  toolCommand.resize(cutLength >= 2 ? cutLength - 2 : 0);
+  toolCommand += "gcc.exe ";
+}
