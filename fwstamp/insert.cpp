@@ -34,7 +34,7 @@ bool writeBack(FILE* file, unsigned long long pos, const char* record) {
 
 }  // namespace
 
-PatchResult patchHeaderRecord(char* record, unsigned long length,
+PatchResult patchHeaderRecord(char* record, size_t length,
                               uint16_t checksum) {
   if (length < kHeaderRecordLength) return PatchResult::TooShort;
   char patched[kHeaderRecordLength];

@@ -1,6 +1,7 @@
 // Writes the checksum into the header record of the HEX file, in place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr unsigned kHeaderRecordLength = 43;  // ":10", offset, type, 16 bytes, checksum
@@ -10,7 +11,7 @@ enum class PatchResult { Ok, TooShort, BadDigit };
 // Puts `checksum` (low byte first) into data bytes 0-1 of the record in
 // `record` and recomputes its record checksum. `length` is the record line's
 // length without its line end. Leaves `record` alone unless the result is Ok.
-PatchResult patchHeaderRecord(char* record, unsigned long length,
+PatchResult patchHeaderRecord(char* record, size_t length,
                               uint16_t checksum);
 
 // The stage: 0 when the record was written back, -1 otherwise (the message

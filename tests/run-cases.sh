@@ -13,8 +13,11 @@
 #     --prog NAME           the program to run (default: $PROG)
 #     --copy PROG:NAME      copy the built program PROG into the work folder
 #                           as NAME (a path below it); may be repeated
-#     --run NAME            run ./NAME from the work folder instead of the
-#                           program in BIN_DIR
+#     --run NAME            run NAME (a path below the work folder) by the
+#                           relative name ${D}NAME, instead of the program in
+#                           BIN_DIR; on Windows through tools/launch.cpp, so
+#                           that argument 0 and --env reach it as written
+#     --cmd                 with --run, on Windows: start NAME through cmd.exe
 #     --only PLATFORM       run the case only on posix or only on windows
 #     --status N            expected exit status (default 0)
 #     --stdout TEXT         expected standard output, exactly (default empty)
@@ -30,8 +33,10 @@
 #   BIN_DIR      folder of the programs (required)
 #   EXEC_PREFIX  command put before each program, e.g. wine
 #   EXE_SUFFIX   appended to program names, e.g. .exe
-#   CRLF_STDOUT  1 where the programs' text-mode output ends lines in CR LF
-# A case file may use $PLATFORM (posix or windows).
+#   CRLF_STDOUT  1 where the programs' text-mode output (standard output and
+#                standard error) ends lines in CR LF
+# A case file may use $PLATFORM (posix or windows), $D (this folder as a path
+# prefix: ./ or .\) and $S (the path separator: / or \).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 fixtures=$here/fixtures
@@ -39,8 +44,9 @@ fixtures=$here/fixtures
 EXEC_PREFIX=${EXEC_PREFIX:-}
 EXE_SUFFIX=${EXE_SUFFIX:-}
 CRLF_STDOUT=${CRLF_STDOUT:-0}
-PLATFORM=posix
-[ "$EXE_SUFFIX" = .exe ] && PLATFORM=windows
+PLATFORM=posix D=./ S=/
+[ "$EXE_SUFFIX" = .exe ] && PLATFORM=windows D='.\' S='\'
+
 work_root=$(mktemp -d "${TMPDIR:-/tmp}/fwtools-cases.XXXXXX")
 trap 'rm -rf "$work_root"' EXIT
 passed=0
@@ -60,7 +66,7 @@ show() {  # label file
 case_() {
   local name=$1; shift
   local prog=$PROG status=0 stdout= stdout_file= stderr= stderr_like= after= first_in=
-  local run= only=
+  local run= only= via_cmd=
   local -a ins=() files=() envs=() checks=() copies=()
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
     case $1 in
@@ -70,6 +76,7 @@ case_() {
       --prog) prog=$2; shift 2 ;;
       --copy) copies+=("$2"); shift 2 ;;
       --run) run=$2; shift 2 ;;
+      --cmd) via_cmd=--cmd; shift ;;
       --only) only=$2; shift 2 ;;
       --stderr-like) stderr_like=$2; shift 2 ;;
       --status) status=$2; shift 2 ;;
@@ -105,9 +112,15 @@ case_() {
   done
   [ -n "$first_in" ] && cp "$dir/$first_in" "$work_root/$name.before"
 
-  local actual program=$BIN_DIR/$prog$EXE_SUFFIX
-  [ -n "$run" ] && program=./$run
-  (cd "$dir" && env "${envs[@]}" $EXEC_PREFIX "$program" "$@" \
+  local actual
+  local -a command=("$BIN_DIR/$prog$EXE_SUFFIX")
+  if [ -n "$run" ] && [ "$PLATFORM" = windows ]; then
+    command=("$BIN_DIR/launch.exe" $via_cmd "${envs[@]}" -- "$D${run//\//\\}")
+    envs=()
+  elif [ -n "$run" ]; then
+    command=("./$run")
+  fi
+  (cd "$dir" && env "${envs[@]}" $EXEC_PREFIX "${command[@]}" "$@" \
       >"$work_root/$name.out" 2>"$work_root/$name.err" </dev/null)
   actual=$?
 
@@ -121,7 +134,8 @@ case_() {
   if [ -n "$stderr_like" ]; then
     grep -Eq "$stderr_like" "$work_root/$name.err" || problems+=("stderr does not match $stderr_like")
   else
-    printf '%s' "$stderr" >"$work_root/$name.want-err"
+    printf '%s' "$stderr" >"$work_root/$name.want-err0"
+    to_platform "$work_root/$name.want-err0" "$work_root/$name.want-err"
     cmp -s "$work_root/$name.err" "$work_root/$name.want-err" ||
       problems+=("stderr differs")
   fi
