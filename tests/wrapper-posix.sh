@@ -59,7 +59,10 @@ out_of_memory() {
   echo "status $status"; cat oom.err
   [ $status = 255 ] && cmp oom.err oom.want && [ ! -s oom.out ]
 }
-check out-of-memory-report out_of_memory
+# The sanitizers reserve more address space than any useful limit.
+if [ -z "${FWTOOLS_SANITIZED:-}" ]; then
+  check out-of-memory-report out_of_memory
+fi
 
 printf '%d passed, %d failed\n' "$passed" "$failed"
 [ "$failed" -eq 0 ]
