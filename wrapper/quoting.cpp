@@ -14,7 +14,8 @@ bool needsCmdQuotes(const std::string& exe) {
 }
 
 bool needsShellQuotes(const std::string& exe) {
-  for (unsigned char c : exe) {
+  for (char ch : exe) {
+    const auto c = static_cast<unsigned char>(ch);
     bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                  (c >= '0' && c <= '9') || c >= 0x80 ||
                  std::string_view("_-./+,:%@").find(static_cast<char>(c)) !=

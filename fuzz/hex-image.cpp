@@ -1,0 +1,69 @@
+// The HEX file through loading, header validation and the checksum walk,
+// for every model (and none) and every flag combination. The first input
+// byte picks model and flags; the rest is the file.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "capture.h"
+#include "header.h"
+#include "loader.h"
+#include "models.h"
+
+namespace {
+
+const char* const kFailures[] = {
+    "Cannot malloc enough memory\n",
+    "Invalid file (Wrong address found)\n",
+    "Invalid file (Bad hex digit found)\n",
+    "Invalid file (Record too short)\n",
+    "Invalid file header\n",
+};
+
+bool endsWithFailure(const std::string& out) {
+  for (const char* message : kFailures)
+    if (out.ends_with(message)) return true;
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static StdoutCapture capture;
+  if (size < 1) return 0;
+  const unsigned pick = data[0] % (kModelCount + 1);
+  const bool info = data[0] & 0x10, extra = data[0] & 0x20;
+  ModelConfig model{};
+  if (pick < kModelCount) selectModel(supportedModels[pick], model);
+
+  FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "rb");
+  if (!file) file = std::fopen("/dev/null", "rb");  // fmemopen refuses size 0
+  capture.begin();
+  LoadedImage loaded;
+  const bool loadedOk = loadHexStream(file, model, extra, loaded);
+  std::fclose(file);
+  uint16_t checksum = 0;
+  const bool ok = loadedOk && computeChecksum(loaded, model, info, extra, checksum);
+  const std::string out = capture.end();
+
+  // A failure status exactly when a message says so, and it comes last.
+  REQUIRE(ok != endsWithFailure(out));
+  if (!loadedOk) REQUIRE(!loaded.image);
+  if (ok) {
+    // The walk stayed in the image and summed what a plain loop sums.
+    const ImageHeader h = readImageHeader(loaded.image.get());
+    REQUIRE(h.step != 0);
+    REQUIRE(h.check_start >= loaded.regionBase);
+    REQUIRE(h.check_end - loaded.regionBase <= kImageSize);
+    uint32_t sum = 0;
+    for (uint64_t a = h.check_start; a < h.check_end; a += h.step)
+      sum += loaded.image[a - loaded.regionBase];
+    REQUIRE(static_cast<uint16_t>(sum) == checksum);
+    char last[32];
+    std::snprintf(last, sizeof last, "  Checksum = %04x\n", checksum);
+    REQUIRE(info ? out.ends_with(last) : out.find("Checksum") == std::string::npos);
+  }
+  if (!info && !extra) REQUIRE(ok ? out.empty() : std::strchr(out.c_str(), '\n') == &out.back());
+  return 0;
+}

@@ -1,0 +1,79 @@
+// The insertion on arbitrary file contents. Input: two bytes of checksum,
+// one byte picking the region start and the flag, then the file.
+#include <cstdint>
+#include <string>
+
+#include "capture.h"
+#include "hex-digits.h"
+#include "insert.h"
+
+namespace {
+
+bool allHex(const std::string& s, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i)
+    if (hexDigitValue(static_cast<unsigned char>(s[i])) < 0) return false;
+  return true;
+}
+
+unsigned byteAt(const std::string& s, size_t i) {
+  uint8_t b = 0;
+  parseHex2(s.data() + i, b);
+  return b;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static StdoutCapture capture;
+  if (size < 3) return 0;
+  const uint16_t checksum = static_cast<uint16_t>(data[0] | data[1] << 8);
+  const uint32_t starts[] = {0x06000000, 0xFFF80000, 0x00010000, 0xFFFE0000};
+  const uint32_t regionStart = starts[data[2] & 3];
+  const bool info = data[2] & 4;
+  const std::string path = writeInput("insert.hex", data + 3, size - 3);
+  const std::string before(reinterpret_cast<const char*>(data + 3), size - 3);
+
+  capture.begin();
+  const int status = insertChecksum(path.c_str(), checksum, regionStart, info);
+  const std::string out = capture.end();
+  const std::string after = readWhole(path);
+  std::remove(path.c_str());
+
+  REQUIRE(status == 0 || status == -1);
+  if (!info) REQUIRE(out.empty());
+  if (status != 0) {
+    REQUIRE(after == before);
+    return 0;
+  }
+  // The record patched is the first of the first ten lines that starts with
+  // ":10001000"; nothing but its first two data bytes and its record
+  // checksum changed, and it is a valid record.
+  REQUIRE(after.size() == before.size());
+  size_t lineStart = std::string::npos;
+  for (size_t pos = 0, line = 0; line < 10 && pos < before.size(); ++line) {
+    if (before.compare(pos, 9, ":10001000") == 0) {
+      lineStart = pos;
+      break;
+    }
+    size_t lf = before.find('\n', pos);
+    if (lf == std::string::npos) break;
+    pos = lf + 1;
+  }
+  REQUIRE(lineStart != std::string::npos);
+  for (size_t i = 0; i < before.size(); ++i) {
+    size_t col = i - lineStart;
+    bool patchable = i >= lineStart && (col - 9 < 4 || col - 41 < 2);
+    if (!patchable) REQUIRE(before[i] == after[i]);
+  }
+  const std::string record = after.substr(lineStart, 43);
+  REQUIRE(record.size() == 43);
+  REQUIRE(record.compare(0, 9, ":10001000") == 0);
+  REQUIRE(allHex(record, 1, 43));
+  unsigned sum = 0;
+  for (size_t i = 1; i < 43; i += 2) sum += byteAt(record, i);
+  REQUIRE((sum & 0xFF) == 0);
+  REQUIRE(byteAt(record, 9) == (checksum & 0xFFu));
+  REQUIRE(byteAt(record, 11) == (checksum >> 8u));
+  REQUIRE(allHex(record, 9, 13) && record.substr(9, 4).find_first_of("abcdef") == std::string::npos);
+  return 0;
+}

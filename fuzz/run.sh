@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds every fuzz target and runs each for SECONDS (default 60) from seeds
+# made of the test fixtures. Exits non-zero on any finding; a crashing input
+# is kept in build/fuzz/findings/.
+set -eu
+seconds=${1:-60}
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+bin=build/fuzz/bin
+work=build/fuzz/run
+rm -rf "$work"
+mkdir -p "$work" build/fuzz/findings
+
+# Seeds: the HEX fixtures behind a byte that picks ZR4_PLUS or VEL7316 (and
+# the flags), or the region start and flag; the wrapper case texts.
+seeds() { mkdir -p "$work/$1-seeds"; echo "$work/$1-seeds"; }
+hex=$(seeds hex-image) ins=$(seeds insert) rsp=$(seeds response-file)
+for f in tests/fixtures/*.hex examples/*.hex; do
+  name=$(basename "$f")
+  for pick in '\x00' '\x34' '\x04' '\x18'; do
+    { printf "$pick"; cat "$f"; } >"$hex/$name-$(printf "$pick" | od -An -tx1 | tr -d ' ')"
+  done
+  { printf '\x34\x12\x04'; cat "$f"; } >"$ins/$name-appl"
+  { printf '\xff\x00\x01'; cat "$f"; } >"$ins/$name-os"
+done
+printf 'x\n\ny z\n@f\n' >"$rsp/lines"
+printf -- '-c\r\n   \r\n@nested\r\n\r\n\tq"t"\r\nlast' >"$rsp/crlf"
+printf 'ab\0cd\n\0x\ny' >"$rsp/nul"
+cp tests/fixtures/app-crlf.hex "$rsp/hex"
+
+status=0
+for target in hex-image insert response-file; do
+  mkdir -p "$work/$target-corpus"
+  echo "== $target: $seconds s"
+  if ! "$bin/fuzz-$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix=build/fuzz/findings/$target- \
+      "$work/$target-corpus" "$work/$target-seeds" >"$work/$target.log" 2>&1; then
+    status=1
+    echo "FINDING in $target:"
+    grep -E 'ERROR|property failed|SUMMARY|Test unit written' "$work/$target.log" | head -20
+  fi
+  grep -E '^stat::number_of_executed_units|^Done' "$work/$target.log" || true
+done
+exit $status
