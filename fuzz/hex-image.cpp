@@ -52,13 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!loadedOk) REQUIRE(!loaded.image);
   if (ok) {
     // The walk stayed in the image and summed what a plain loop sums.
-    const ImageHeader h = readImageHeader(loaded.image.get());
+    const ImageHeader h = readImageHeader(loaded);
     REQUIRE(h.step != 0);
     REQUIRE(h.check_start >= loaded.regionBase);
     REQUIRE(h.check_end - loaded.regionBase <= kImageSize);
     uint32_t sum = 0;
     for (uint64_t a = h.check_start; a < h.check_end; a += h.step)
-      sum += loaded.image[a - loaded.regionBase];
+      sum += loaded.byteAt(static_cast<uint32_t>(a - loaded.regionBase));
     REQUIRE(static_cast<uint16_t>(sum) == checksum);
     char last[32];
     std::snprintf(last, sizeof last, "  Checksum = %04x\n", checksum);

@@ -4,9 +4,10 @@
 
 namespace {
 
-uint32_t read32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+uint32_t read32(const LoadedImage& loaded, uint32_t offset) {
+  uint32_t value = 0;
+  for (uint32_t i = 4; i-- > 0;) value = value << 8 | loaded.byteAt(offset + i);
+  return value;
 }
 
 // The range tests of the region the image stands for; each failing test
@@ -87,26 +88,33 @@ bool walkValid(const ImageHeader& h, uint32_t regionBase, bool extra) {
 
 }  // namespace
 
-ImageHeader readImageHeader(const uint8_t* image) {
+ImageHeader readImageHeader(const LoadedImage& loaded) {
   ImageHeader h;
-  h.step = static_cast<uint16_t>(image[18] | image[19] << 8);
-  h.check_start = read32(image + 20);
-  h.check_end = read32(image + 28);
+  h.step = static_cast<uint16_t>(loaded.byteAt(18) | loaded.byteAt(19) << 8);
+  h.check_start = read32(loaded, 20);
+  h.check_end = read32(loaded, 28);
   return h;
 }
 
-uint16_t sumImage(const uint8_t* image, uint32_t start, uint32_t limit,
+uint16_t sumImage(const uint8_t* stored, uint32_t start, uint32_t limit,
                   uint16_t step) {
+  if (step == 1) {
+    // The common dense walk, in a form the compiler vectorises: the sum of
+    // n inverted bytes is 255 n minus the sum of the stored ones.
+    uint32_t wide = 0;
+    for (uint32_t offset = start; offset < limit; ++offset) wide += stored[offset];
+    return static_cast<uint16_t>(255u * (limit > start ? limit - start : 0) - wide);
+  }
   uint16_t sum = 0;
   for (uint32_t offset = start; offset < limit; offset += step)
-    sum = static_cast<uint16_t>(sum + image[offset]);
+    sum = static_cast<uint16_t>(sum + (stored[offset] ^ 0xFF));
   return sum;
 }
 
 bool computeChecksum(const LoadedImage& loaded,
                      const ModelConfig& selectedModel, bool printInfo,
                      bool printExtraInfo, uint16_t& checksum) {
-  const ImageHeader h = readImageHeader(loaded.image.get());
+  const ImageHeader h = readImageHeader(loaded);
   if (printInfo)
     std::printf(
         "Calculating Checksum: step = %04x, start = %08x, end = %08x\n",

@@ -15,8 +15,7 @@ ModelConfig model(const char* name) {
 
 LoadedImage image(uint32_t regionBase, bool appl) {
   LoadedImage loaded;
-  loaded.image.reset(static_cast<uint8_t*>(std::malloc(kImageSize)));
-  std::memset(loaded.image.get(), 0xFF, kImageSize);
+  loaded.image.reset(static_cast<uint8_t*>(std::calloc(kImageSize, 1)));
   loaded.regionBase = regionBase;
   loaded.inApplRegion = appl;
   return loaded;
@@ -24,12 +23,12 @@ LoadedImage image(uint32_t regionBase, bool appl) {
 
 void putHeader(LoadedImage& loaded, uint16_t step, uint32_t start,
                uint32_t end) {
-  uint8_t* p = loaded.image.get();
-  p[18] = static_cast<uint8_t>(step);
-  p[19] = static_cast<uint8_t>(step >> 8);
+  uint8_t* p = loaded.image.get();  // stored inverted
+  p[18] = static_cast<uint8_t>(~step);
+  p[19] = static_cast<uint8_t>(~step >> 8);
   for (int i = 0; i < 4; ++i) {
-    p[20 + i] = static_cast<uint8_t>(start >> 8 * i);
-    p[28 + i] = static_cast<uint8_t>(end >> 8 * i);
+    p[20 + i] = static_cast<uint8_t>(~start >> 8 * i);
+    p[28 + i] = static_cast<uint8_t>(~end >> 8 * i);
   }
 }
 
@@ -53,21 +52,25 @@ Result run(const LoadedImage& loaded, const ModelConfig& m, bool info,
 TEST(Header, ReadsLittleEndianFields) {
   LoadedImage loaded = image(0, true);
   putHeader(loaded, 0x0102, 0x06000020, 0x06070000);
-  ImageHeader h = readImageHeader(loaded.image.get());
+  ImageHeader h = readImageHeader(loaded);
   EXPECT_EQ(h.step, 0x0102);
   EXPECT_EQ(h.check_start, 0x06000020u);
   EXPECT_EQ(h.check_end, 0x06070000u);
 }
 
 TEST(Header, WalkSamplesEveryStepAndWraps) {
-  uint8_t bytes[300];
-  for (int i = 0; i < 300; ++i) bytes[i] = static_cast<uint8_t>(i);
-  EXPECT_EQ(sumImage(bytes, 0, 4, 1), 0 + 1 + 2 + 3);
-  EXPECT_EQ(sumImage(bytes, 1, 6, 2), 1 + 3 + 5);
-  EXPECT_EQ(sumImage(bytes, 5, 10, 0xFFFF), 5);
-  std::memset(bytes, 0xFF, sizeof bytes);
-  EXPECT_EQ(sumImage(bytes, 0, 258, 1), 0x00FE);
-  EXPECT_EQ(sumImage(bytes, 0, 257, 1), 0xFFFF);
+  uint8_t stored[300];  // inverted, as the image holds them
+  for (int i = 0; i < 300; ++i) stored[i] = static_cast<uint8_t>(~i);
+  EXPECT_EQ(sumImage(stored, 0, 4, 1), 0 + 1 + 2 + 3);
+  EXPECT_EQ(sumImage(stored, 1, 6, 2), 1 + 3 + 5);
+  EXPECT_EQ(sumImage(stored, 5, 10, 0xFFFF), 5);
+  EXPECT_EQ(sumImage(stored, 7, 7, 1), 0);
+  EXPECT_EQ(sumImage(stored, 0, 300, 1), sumImage(stored, 0, 300, 3) +
+                                             sumImage(stored, 1, 300, 3) +
+                                             sumImage(stored, 2, 300, 3));
+  std::memset(stored, 0, sizeof stored);  // 0xFF bytes
+  EXPECT_EQ(sumImage(stored, 0, 258, 1), 0x00FE);
+  EXPECT_EQ(sumImage(stored, 0, 257, 1), 0xFFFF);
 }
 
 TEST(Header, WholeApplicationRegionWithInfo) {

@@ -1,6 +1,5 @@
 #include "loader.h"
 
-#include <cstring>
 
 #include "hex-digits.h"
 #include "line-reader.h"
@@ -47,13 +46,18 @@ Outcome storeData(const Line& line, unsigned count, uint32_t address,
     return Outcome::TooShort;
   uint8_t* image = loaded.image.get();
   const uint32_t first = (loaded.segment << 16) + address - loaded.regionBase;
-  for (unsigned i = 0; i < count; ++i) {
-    uint8_t byte;
-    if (!parseHex2(line.text + 9 + 2 * i, byte)) return Outcome::BadDigit;
-    const uint32_t offset = first + i;
-    // Unreachable with the built-in models; a guard, not a feature.
-    if (offset < kImageSize) image[offset] = byte;
+  const char* digits = line.text + 9;
+  uint8_t bytes[255];
+  // A bad digit refuses the whole file, so nothing is stored before the test.
+  if (!decodeHexBytes(digits, count, bytes)) return Outcome::BadDigit;
+  if (first < kImageSize && kImageSize - first >= count) {
+    uint8_t* out = image + first;
+    for (unsigned i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(bytes[i] ^ 0xFF);
+    return Outcome::Next;
   }
+  // Unreachable with the built-in models; a guard, not a feature.
+  for (unsigned i = 0; i < count; ++i)
+    if (first + i < kImageSize) image[first + i] = static_cast<uint8_t>(bytes[i] ^ 0xFF);
   return Outcome::Next;
 }
 
@@ -93,12 +97,11 @@ Outcome applyRecord(const Line& line, const ModelConfig& model,
 
 bool loadHexStream(FILE* file, const ModelConfig& selectedModel,
                    bool printExtraInfo, LoadedImage& loaded) {
-  loaded.image.reset(static_cast<uint8_t*>(std::malloc(kImageSize)));
+  loaded.image.reset(static_cast<uint8_t*>(std::calloc(kImageSize, 1)));
   if (!loaded.image) {
     std::printf("Cannot malloc enough memory\n");
     return false;
   }
-  std::memset(loaded.image.get(), 0xFF, kImageSize);
   loaded.segment = 0;
   loaded.regionBase = 0;
   loaded.inApplRegion = true;

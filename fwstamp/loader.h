@@ -15,12 +15,19 @@ struct FreeDeleter {
 };
 
 struct LoadedImage {
-  std::unique_ptr<uint8_t[], FreeDeleter> image;  // kImageSize bytes
+  // kImageSize bytes, each stored inverted (XOR 0xFF): zeroed memory, which
+  // the system hands out without touching it, then reads as the 0xFF fill,
+  // and only the pages the file writes are ever touched.
+  std::unique_ptr<uint8_t[], FreeDeleter> image;
   uint32_t segment = 0;
   uint32_t regionBase = 0;  // the address image[0] stands for
   // A file without extended address records is taken as application data,
   // the region the region test tries first.
   bool inApplRegion = true;
+
+  uint8_t byteAt(uint32_t offset) const {
+    return static_cast<uint8_t>(image[offset] ^ 0xFF);
+  }
 };
 
 // Opens, loads and closes the file. Prints its failure message and returns

@@ -49,10 +49,11 @@ TEST(Loader, PlacesDataRelativeToTheSelectedRegion) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.image.inApplRegion, appl);
     EXPECT_EQ(r.image.regionBase, base);
-    const char* image = reinterpret_cast<char*>(r.image.image.get());
-    EXPECT_EQ(std::string(image + offset, 16), data);
-    EXPECT_EQ(r.image.image[offset - 1], 0xFF);
-    EXPECT_EQ(r.image.image[offset + 16], 0xFF);
+    std::string stored;
+    for (unsigned i = 0; i < 16; ++i) stored += static_cast<char>(r.image.byteAt(offset + i));
+    EXPECT_EQ(stored, data);
+    EXPECT_EQ(r.image.byteAt(offset - 1), 0xFF);
+    EXPECT_EQ(r.image.byteAt(offset + 16), 0xFF);
   }
 }
 
@@ -65,8 +66,8 @@ TEST(Loader, FollowsSegmentsAndTheLastRecordWins) {
   ASSERT_TRUE(r.ok);
   EXPECT_FALSE(r.image.inApplRegion);
   EXPECT_EQ(r.image.regionBase, 0x00010000u);
-  EXPECT_EQ(r.image.image[4], 0x11);
-  EXPECT_EQ(r.image.image[5], 0x55);
+  EXPECT_EQ(r.image.byteAt(4), 0x11);
+  EXPECT_EQ(r.image.byteAt(5), 0x55);
 
   // Crossing 0xFFFF within one record continues into the next segment; the
   // OS record after the application one moves the base.
@@ -75,8 +76,8 @@ TEST(Loader, FollowsSegmentsAndTheLastRecordWins) {
                "\n",
            model("ZR4_PLUS"));
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.image.image[0x1FFFF], 0x33);
-  EXPECT_EQ(r.image.image[0x20000], 0x44);
+  EXPECT_EQ(r.image.byteAt(0x1FFFF), 0x33);
+  EXPECT_EQ(r.image.byteAt(0x20000), 0x44);
   EXPECT_FALSE(r.image.inApplRegion);
   EXPECT_EQ(r.image.regionBase, 0xFFF80000u);
 }
@@ -91,9 +92,9 @@ TEST(Loader, RecordsBeforeAnyAddressRecordAndPassedOverTypes) {
   ASSERT_TRUE(r.ok);
   EXPECT_TRUE(r.image.inApplRegion);
   EXPECT_EQ(r.image.regionBase, 0u);
-  EXPECT_EQ(r.image.image[0x100], 0xAA);
-  EXPECT_EQ(r.image.image[0x101], 0xBB);
-  EXPECT_EQ(r.image.image[0], 0xFF);
+  EXPECT_EQ(r.image.byteAt(0x100), 0xAA);
+  EXPECT_EQ(r.image.byteAt(0x101), 0xBB);
+  EXPECT_EQ(r.image.byteAt(0), 0xFF);
 }
 
 TEST(Loader, ReadingEndsAtEofRecordBlankLineOrNonRecordLine) {
@@ -103,11 +104,11 @@ TEST(Loader, ReadingEndsAtEofRecordBlankLineOrNonRecordLine) {
                       "\n" + hexRecord(4, 0, bytes({0x99, 0x99})) + "\n",
                   model("ZR4_PLUS"));
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.image.image[0], 0xFF);
+    EXPECT_EQ(r.image.byteAt(0), 0xFF);
   }
   Load empty = load("", model("ZR4_PLUS"));
   ASSERT_TRUE(empty.ok);
-  EXPECT_EQ(empty.image.image[0x1FFFFF], 0xFF);
+  EXPECT_EQ(empty.image.byteAt(0x1FFFFF), 0xFF);
 }
 
 TEST(Loader, LongRecordsLoadWholeInEitherDigitCase) {
@@ -121,10 +122,10 @@ TEST(Loader, LongRecordsLoadWholeInEitherDigitCase) {
                 model("ZR4_PLUS"));
   ASSERT_TRUE(r.ok);
   for (int i = 0; i < 255; ++i) {
-    ASSERT_EQ(r.image.image[i], i);
-    ASSERT_EQ(r.image.image[0x100 + i], i);
+    ASSERT_EQ(r.image.byteAt(i), i);
+    ASSERT_EQ(r.image.byteAt(0x100 + i), i);
   }
-  EXPECT_EQ(r.image.image[0x200], 0x42);  // the reading went on
+  EXPECT_EQ(r.image.byteAt(0x200), 0x42);  // the reading went on
 }
 
 TEST(Loader, RefusesBadFilesWithOneMessage) {

@@ -3,7 +3,7 @@
 //   reopen  fopen for update ("rb+")      seek   fseeko
 //   write   fwrite                        flush  fflush of a file (the
 //   close   fclose of a file opened for          buffer is dropped)
-//           update (it is closed first)   image  malloc of the 2 MiB image
+//           update (it is closed first)   image  allocation of the 2 MiB image
 #include <dlfcn.h>
 #include <stdio_ext.h>
 
@@ -14,6 +14,7 @@
 #include <sys/types.h>
 
 extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_calloc(size_t n, size_t size);
 
 namespace {
 
@@ -88,6 +89,11 @@ int fclose(FILE* f) {
 void* malloc(size_t size) {
   if (size == 0x200000 && failing("image")) return nullptr;
   return __libc_malloc(size);
+}
+
+void* calloc(size_t n, size_t size) {
+  if (n * size == 0x200000 && failing("image")) return nullptr;
+  return __libc_calloc(n, size);
 }
 
 }  // extern "C"
