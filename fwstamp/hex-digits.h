@@ -59,10 +59,12 @@ inline char hexDigitChar(unsigned value) {
   return static_cast<char>(value < 10 ? '0' + value : 'A' + (value - 10));
 }
 
-// Decodes `count` bytes from 2 * count digits into `out`: sixteen digits at
-// a time with SSE2, eight at a time on other little-endian hosts. Returns
-// false if any character is not a digit; `out` then holds garbage.
-inline bool decodeHexBytes(const char* digits, size_t count, uint8_t* out) {
+// Decodes `count` bytes from 2 * count digits into `out`, each XORed with
+// `mask`: sixteen digits at a time with SSE2, eight at a time on other
+// little-endian hosts. Returns false if any character is not a digit; `out`
+// then holds garbage.
+inline bool decodeHexBytes(const char* digits, size_t count, uint8_t* out,
+                           uint8_t mask = 0) {
   size_t i = 0;
 #ifdef FWSTAMP_HEX_SSE2
   for (; i + 8 <= count; i += 8) {
@@ -79,7 +81,9 @@ inline bool decodeHexBytes(const char* digits, size_t count, uint8_t* out) {
     // Each 16-bit lane holds a pair: high digit in its low byte.
     const __m128i pairs = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(nibbles, 4), _mm_set1_epi16(0xF0)),
                                        _mm_srli_epi16(nibbles, 8));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(pairs, pairs));
+    const __m128i bytes = _mm_xor_si128(_mm_packus_epi16(pairs, pairs),
+                                        _mm_set1_epi8(static_cast<char>(mask)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), bytes);
   }
 #endif
   if constexpr (std::endian::native == std::endian::little) {
@@ -97,7 +101,7 @@ inline bool decodeHexBytes(const char* digits, size_t count, uint8_t* out) {
       uint64_t pairs = ((nibbles << 4) | (nibbles >> 8)) & 0x00FF00FF00FF00FFu;
       pairs = (pairs | pairs >> 8) & 0x0000FFFF0000FFFFu;
       pairs = (pairs | pairs >> 16) & 0xFFFFFFFFu;
-      const auto four = static_cast<uint32_t>(pairs);
+      const auto four = static_cast<uint32_t>(pairs) ^ (mask * 0x01010101u);
       std::memcpy(out + i, &four, 4);
     }
   }
@@ -106,7 +110,7 @@ inline bool decodeHexBytes(const char* digits, size_t count, uint8_t* out) {
     const unsigned hi = hexDigitOrInvalid(digits[2 * i]);
     const unsigned lo = hexDigitOrInvalid(digits[2 * i + 1]);
     invalid |= hi | lo;
-    out[i] = static_cast<uint8_t>(hi << 4 | lo);
+    out[i] = static_cast<uint8_t>((hi << 4 | lo) ^ mask);
   }
   return !(invalid & hexdetail::kInvalid);
 }

@@ -32,6 +32,9 @@ TEST(HexDigits, BlockDecodingAgreesWithTheTableForEveryCharacterAndPlace) {
   const uint8_t want[] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF,
                           0xAB, 0xCD, 0xEF, 0x0A, 0x1B, 0x2C};
   EXPECT_EQ(std::memcmp(out, want, 14), 0);
+  uint8_t inverted[14];
+  ASSERT_TRUE(decodeHexBytes(valid.data(), 14, inverted, 0xFF));
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(inverted[i], want[i] ^ 0xFF) << i;
   for (size_t place = 0; place < valid.size(); ++place) {
     for (int c = 0; c < 256; ++c) {
       std::string digits = valid;

@@ -47,17 +47,16 @@ Outcome storeData(const Line& line, unsigned count, uint32_t address,
   uint8_t* image = loaded.image.get();
   const uint32_t first = (loaded.segment << 16) + address - loaded.regionBase;
   const char* digits = line.text + 9;
+  // A bad digit refuses the whole file, whose image is then released, so
+  // bytes stored before the test are never used.
+  if (first < kImageSize && kImageSize - first >= count)
+    return decodeHexBytes(digits, count, image + first, 0xFF) ? Outcome::Next
+                                                              : Outcome::BadDigit;
   uint8_t bytes[255];
-  // A bad digit refuses the whole file, so nothing is stored before the test.
-  if (!decodeHexBytes(digits, count, bytes)) return Outcome::BadDigit;
-  if (first < kImageSize && kImageSize - first >= count) {
-    uint8_t* out = image + first;
-    for (unsigned i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(bytes[i] ^ 0xFF);
-    return Outcome::Next;
-  }
+  if (!decodeHexBytes(digits, count, bytes, 0xFF)) return Outcome::BadDigit;
   // Unreachable with the built-in models; a guard, not a feature.
   for (unsigned i = 0; i < count; ++i)
-    if (first + i < kImageSize) image[first + i] = static_cast<uint8_t>(bytes[i] ^ 0xFF);
+    if (first + i < kImageSize) image[first + i] = bytes[i];
   return Outcome::Next;
 }
 
