@@ -8,7 +8,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-runs=${BENCH_RUNS:-60}
+runs=${BENCH_RUNS:-100}
 
 missing=()
 for tool in hyperfine srec_cat objcopy /usr/bin/time; do command -v "$tool" >/dev/null || missing+=("$tool"); done
@@ -94,6 +94,9 @@ measure() {  # label, then hyperfine command strings
 }
 mean_of() { awk -F, -v l="$1" -v c="$2" '$1 == l && index($2, c) == 1 { print $4 }' "$results"; }
 rss_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+
+# The first runs after the build are slower on a virtual machine: warm up.
+hyperfine -N -i --runs 200 "$bin/fwstamp -m ZR4_PLUS os-16.hex" "cat os-16.hex" >/dev/null 2>&1
 
 echo "## fwstamp"
 for input in os:$((0xFFF80000)):$((0xFFFFE000)) app:$((0x06000000)):$((0x06070000)); do
