@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds every fuzz target and runs each for SECONDS (default 60) from seeds
+# Builds every fuzz target and runs each for SECONDS (default 60) from starting inputs
 # made of the test fixtures. Exits non-zero on any finding; a crashing input
 # is kept in build/fuzz/findings/.
 set -eu
@@ -13,10 +13,10 @@ work=build/fuzz/run
 rm -rf "$work"
 mkdir -p "$work" build/fuzz/findings
 
-# Seeds: the HEX fixtures behind a byte that picks ZR4_PLUS or VEL7316 (and
+# Starting inputs: the HEX fixtures behind a byte that picks ZR4_PLUS or VEL7316 (and
 # the flags), or the region start and flag; the wrapper case texts.
-seeds() { mkdir -p "$work/$1-seeds"; echo "$work/$1-seeds"; }
-hex=$(seeds hex-image) ins=$(seeds insert) rsp=$(seeds response-file)
+starting_inputs() { mkdir -p "$work/$1-start"; echo "$work/$1-start"; }
+hex=$(starting_inputs hex-image) ins=$(starting_inputs insert) rsp=$(starting_inputs response-file)
 for f in tests/fixtures/*.hex examples/*.hex; do
   name=$(basename "$f")
   for pick in '\x00' '\x34' '\x04' '\x18'; do
@@ -36,7 +36,7 @@ for target in hex-image insert response-file; do
   echo "== $target: $seconds s"
   if ! "$bin/fuzz-$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix=build/fuzz/findings/$target- \
-      "$work/$target-corpus" "$work/$target-seeds" >"$work/$target.log" 2>&1; then
+      "$work/$target-corpus" "$work/$target-start" >"$work/$target.log" 2>&1; then
     status=1
     echo "FINDING in $target:"
     grep -E 'ERROR|property failed|SUMMARY|Test unit written' "$work/$target.log" | head -20

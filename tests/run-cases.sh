@@ -95,20 +95,20 @@ case_() {
   fi
   local dir=$work_root/$name
   mkdir -p "$dir"
-  local spec src dst
-  for spec in "${ins[@]}"; do
-    src=${spec%%:*}; dst=fw.hex
-    [ "$spec" != "$src" ] && dst=${spec#*:}
+  local item src dst
+  for item in "${ins[@]}"; do
+    src=${item%%:*}; dst=fw.hex
+    [ "$item" != "$src" ] && dst=${item#*:}
     mkdir -p "$(dirname "$dir/$dst")"
     cp "$fixtures/$src" "$dir/$dst"
     [ -z "$first_in" ] && first_in=$dst
   done
-  for spec in "${copies[@]}"; do
-    mkdir -p "$(dirname "$dir/${spec#*:}")"
-    cp "$BIN_DIR/${spec%%:*}$EXE_SUFFIX" "$dir/${spec#*:}"
+  for item in "${copies[@]}"; do
+    mkdir -p "$(dirname "$dir/${item#*:}")"
+    cp "$BIN_DIR/${item%%:*}$EXE_SUFFIX" "$dir/${item#*:}"
   done
-  for spec in "${files[@]}"; do
-    printf '%b' "${spec#*=}" >"$dir/${spec%%=*}"
+  for item in "${files[@]}"; do
+    printf '%b' "${item#*=}" >"$dir/${item%%=*}"
   done
   [ -n "$first_in" ] && cp "$dir/$first_in" "$work_root/$name.before"
 
