@@ -2,6 +2,7 @@
 // checksum walk, and command-line composition from 10^3 to 10^6 arguments.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,25 +15,32 @@
 
 namespace {
 
+// One record line; the loader does not read record checksums, so "00".
+void appendRecord(std::string& text, unsigned type, unsigned address,
+                  const uint8_t* data, unsigned n) {
+  char line[600];
+  int len = std::snprintf(line, sizeof line, ":%02X%04X%02X", n, address, type);
+  for (unsigned i = 0; i < n; ++i)
+    len += std::snprintf(line + len, sizeof line - static_cast<size_t>(len), "%02X", data[i]);
+  text.append(line, static_cast<size_t>(len));
+  text += "00\n";
+}
+
 // A fully populated 504 KiB OS region in records of `perRecord` bytes.
 std::string osRegionHex(unsigned perRecord) {
-  std::string text = ":02000004FFF803\n";
   const unsigned size = 0x7E000;
-  char line[600];
-  for (unsigned offset = 0; offset < size; offset += perRecord) {
-    unsigned n = size - offset < perRecord ? size - offset : perRecord;
-    unsigned address = offset & 0xFFFF;
-    if (offset && address == 0) {
-      std::snprintf(line, sizeof line, ":02000004%04X%02X\n", 0xFFF8 + (offset >> 16),
-                    (0x100 - ((6 + 0xFF + ((0xF8 + (offset >> 16)) & 0xFF)) & 0xFF)) & 0xFF);
-      text += line;
+  std::vector<uint8_t> image(size);
+  for (unsigned i = 0; i < size; ++i) image[i] = static_cast<uint8_t>(i * 7);
+  std::string text;
+  for (unsigned offset = 0, n; offset < size; offset += n) {
+    const unsigned address = offset & 0xFFFF;
+    if (address == 0) {
+      const unsigned segment = 0xFFF8 + (offset >> 16);
+      const uint8_t value[] = {static_cast<uint8_t>(segment >> 8), static_cast<uint8_t>(segment)};
+      appendRecord(text, 4, 0, value, 2);
     }
-    int len = std::snprintf(line, sizeof line, ":%02X%04X00", n, address);
-    for (unsigned i = 0; i < n; ++i)
-      len += std::snprintf(line + len, sizeof line - static_cast<size_t>(len), "%02X",
-                           (offset + i) * 7 & 0xFF);
-    std::snprintf(line + len, sizeof line - static_cast<size_t>(len), "00\n");
-    text += line;
+    n = std::min({perRecord, size - offset, 0x10000 - address});
+    appendRecord(text, 0, address, image.data() + offset, n);
   }
   return text + ":00000001FF\n";
 }
@@ -46,7 +54,7 @@ void BM_Loader(benchmark::State& state) {
     LoadedImage loaded;
     bool ok = loadHexStream(file, model, false, loaded);
     std::fclose(file);
-    benchmark::DoNotOptimize(ok);
+    if (!ok) state.SkipWithError("the generated file does not load");
     benchmark::DoNotOptimize(loaded.image[0x1234]);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

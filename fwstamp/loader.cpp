@@ -1,6 +1,5 @@
 #include "loader.h"
 
-
 #include "hex-digits.h"
 #include "line-reader.h"
 
