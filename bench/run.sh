@@ -12,9 +12,12 @@ runs=${BENCH_RUNS:-100}
 
 missing=()
 for tool in hyperfine srec_cat objcopy /usr/bin/time; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+[ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing what is missing: ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends hyperfine srecord binutils time >/dev/null
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update >/dev/null
+  apt-get install -y --no-install-recommends hyperfine srecord binutils time libbenchmark-dev >/dev/null
 fi
 
 cmake --preset release >/dev/null
