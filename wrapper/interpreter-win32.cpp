@@ -54,7 +54,12 @@ int runThroughInterpreter(const std::string& toolCommand,
   if (error != 0 && startsNot(error)) {
     char path[MAX_PATH];
     DWORD n = SearchPathA(nullptr, "cmd.exe", nullptr, MAX_PATH, path, nullptr);
-    error = n > 0 && n < MAX_PATH ? start(path, line, process) : GetLastError();
+    if (n == 0)
+      error = GetLastError() ? GetLastError() : ERROR_FILE_NOT_FOUND;
+    else if (n >= MAX_PATH)
+      error = ERROR_FILENAME_EXCED_RANGE;
+    else
+      error = start(path, line, process);
   }
   if (error != 0) {
     std::fprintf(stderr, "Cannot run the command interpreter: %s\n",
