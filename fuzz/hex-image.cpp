@@ -8,6 +8,7 @@
 
 #include "capture.h"
 #include "header.h"
+#include "hex-digits.h"
 #include "loader.h"
 #include "models.h"
 
@@ -16,8 +17,8 @@ namespace {
 const char* const kFailures[] = {
     "Cannot malloc enough memory\n",
     "Invalid file (Wrong address found)\n",
-    "Invalid file (Bad hex digit found)\n",
-    "Invalid file (Record too short)\n",
+    kBadHexDigitMessage,
+    kRecordTooShortMessage,
     "Invalid file header\n",
 };
 

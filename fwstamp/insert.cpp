@@ -15,6 +15,14 @@ void putByte(char* p, unsigned value) {
   p[1] = hexDigitChar(value & 0xF);
 }
 
+// Every failure of this stage: the message only with -q, the file closed
+// unchanged, status -1.
+int fail(FILE* file, bool printInfo, const char* message) {
+  if (printInfo) std::printf("%s", message);
+  std::fclose(file);
+  return -1;
+}
+
 // Positions past 2 GiB need the 64-bit seek of each platform.
 bool seekTo(FILE* file, unsigned long long pos) {
 #ifdef _WIN32
@@ -75,11 +83,7 @@ int insertChecksum(const char* hexFileName, uint16_t checksum,
     found = line.length >= searchLength &&
             std::memcmp(line.text, searchText, searchLength) == 0;
   }
-  if (!found) {
-    if (printInfo) std::printf("Failed to find line to insert CRC\n");
-    std::fclose(file);
-    return -1;
-  }
+  if (!found) return fail(file, printInfo, "Failed to find line to insert CRC\n");
 
   char record[kHeaderRecordLength];
   std::memcpy(record, line.text,
@@ -89,13 +93,9 @@ int insertChecksum(const char* hexFileName, uint16_t checksum,
     case PatchResult::Ok:
       break;
     case PatchResult::TooShort:
-      if (printInfo) std::printf("Invalid file (Record too short)\n");
-      std::fclose(file);
-      return -1;
+      return fail(file, printInfo, kRecordTooShortMessage);
     case PatchResult::BadDigit:
-      if (printInfo) std::printf("Invalid file (Bad hex digit found)\n");
-      std::fclose(file);
-      return -1;
+      return fail(file, printInfo, kBadHexDigitMessage);
   }
 
   bool written = writeBack(file, line.pos, record);

@@ -116,10 +116,10 @@ bool loadHexStream(FILE* file, const ModelConfig& selectedModel,
         std::printf("Invalid file (Wrong address found)\n");
         break;
       case Outcome::BadDigit:
-        std::printf("Invalid file (Bad hex digit found)\n");
+        std::printf("%s", kBadHexDigitMessage);
         break;
       case Outcome::TooShort:
-        std::printf("Invalid file (Record too short)\n");
+        std::printf("%s", kRecordTooShortMessage);
         break;
     }
     loaded.image.reset();
