@@ -28,11 +28,7 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 
-le() {  # value bytes -> printf escapes, little-endian
-  local v=$1 n=$2 out= i
-  for ((i = 0; i < n; i++)); do out+=$(printf '\\x%02x' $(((v >> (8 * i)) & 255))); done
-  printf '%s' "$out"
-}
+. "$root/tests/firmware-image.sh"
 
 # Intel HEX of a binary image at BASE in records of up to N bytes; the first
 # two records are 16 bytes, so that the header has its own record.
@@ -61,9 +57,7 @@ ihex() {  # image base n
 # A fully populated region whose checksum range leaves out the checksum
 # slot, so that stamping again writes the same bytes.
 region() {  # name base size
-  head -c "$3" /dev/urandom >"$1.bin"
-  printf "$(le 0xFFFF 2)$(le 1 2)$(le $(($2 + 0x20)) 4)$(le 0 4)$(le $(($2 + $3)) 4)" |
-    dd of="$1.bin" bs=1 seek=16 conv=notrunc status=none
+  firmware_image "$1.bin" "$3" 1 $(($2 + 0x20)) $(($2 + $3))
   objcopy -I binary -O ihex --change-addresses "$2" "$1.bin" "$1-16.hex"
   ihex "$1.bin" "$2" 255 >"$1-255.hex"
 }

@@ -17,11 +17,7 @@ trap 'rm -rf "$work"' EXIT
 passed=0
 failed=0
 
-le() {  # value bytes -> printf escapes, little-endian
-  local v=$1 n=$2 out= i
-  for ((i = 0; i < n; i++)); do out+=$(printf '\\x%02x' $(((v >> (8 * i)) & 255))); done
-  printf '%s' "$out"
-}
+. "$(dirname "$0")/firmware-image.sh"
 
 # Sums every step-th byte of FILE from offset FIRST below LIMIT, mod 65536.
 sum_bytes() {
@@ -36,10 +32,7 @@ roundtrip() {
   local name=$1 model=$2 base=$3 size=$4 step=$5 first=$6 limit=$7 eol=$8
   local dir=$work/$name problems=()
   mkdir -p "$dir"
-  head -c "$size" /dev/urandom >"$dir/image.bin"
-  # The header: checksum slot, step, check_start, (unused), check_end.
-  printf "$(le 0xFFFF 2)$(le "$step" 2)$(le $((base + first)) 4)$(le 0 4)$(le $((base + limit)) 4)" |
-    dd of="$dir/image.bin" bs=1 seek=16 conv=notrunc status=none
+  firmware_image "$dir/image.bin" "$size" "$step" $((base + first)) $((base + limit))
   objcopy -I binary -O ihex --change-addresses "$base" "$dir/image.bin" "$dir/lf.hex"
   if [ "$eol" = crlf ]; then sed 's/$/\r/' "$dir/lf.hex" >"$dir/fw.hex"; else cp "$dir/lf.hex" "$dir/fw.hex"; fi
   cp "$dir/fw.hex" "$dir/before.hex"
