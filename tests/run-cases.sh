@@ -53,9 +53,11 @@ passed=0
 failed=0
 PROG=
 
-# The one place where platform line ends are handled.
-to_platform() {  # file -> file, LF to CR LF when the platform writes CR LF
-  if [ "$CRLF_STDOUT" = 1 ]; then sed -z 's/\n/\r\n/g' "$1" >"$2"; else cp "$1" "$2"; fi
+# The one place where platform line ends are handled: the expected text has
+# LF line ends, and gets CR LF where the platform writes them.
+same_text() {  # stream expected actual; adds to the caller's problems
+  if [ "$CRLF_STDOUT" = 1 ]; then sed -z 's/\n/\r\n/g' "$2" >"$3.expected"; else cp "$2" "$3.expected"; fi
+  cmp -s "$3" "$3.expected" || problems+=("$1 differs")
 }
 
 show() {  # label file
@@ -126,18 +128,14 @@ case_() {
 
   local problems=()
   [ "$actual" = "$status" ] || problems+=("exit status $actual, expected $status")
-  if [ -n "$stdout_file" ]; then cp "$stdout_file" "$work_root/$name.want-out"
-  else printf '%s' "$stdout" >"$work_root/$name.want-out"; fi
-  to_platform "$work_root/$name.want-out" "$work_root/$name.want-out-p"
-  cmp -s "$work_root/$name.out" "$work_root/$name.want-out-p" ||
-    problems+=("stdout differs")
+  if [ -n "$stdout_file" ]; then cp "$stdout_file" "$work_root/$name.want"
+  else printf '%s' "$stdout" >"$work_root/$name.want"; fi
+  same_text stdout "$work_root/$name.want" "$work_root/$name.out"
   if [ -n "$stderr_like" ]; then
     grep -Eq "$stderr_like" "$work_root/$name.err" || problems+=("stderr does not match $stderr_like")
   else
-    printf '%s' "$stderr" >"$work_root/$name.want-err0"
-    to_platform "$work_root/$name.want-err0" "$work_root/$name.want-err"
-    cmp -s "$work_root/$name.err" "$work_root/$name.want-err" ||
-      problems+=("stderr differs")
+    printf '%s' "$stderr" >"$work_root/$name.want"
+    same_text stderr "$work_root/$name.want" "$work_root/$name.err"
   fi
   if [ -n "$first_in" ]; then
     local want=${after:-$work_root/$name.before}
@@ -158,7 +156,7 @@ case_() {
     printf 'FAILED %s: %s\n' "$name" "$prog $*"
     printf '  %s\n' "${problems[@]}"
     show "stdout" "$work_root/$name.out"
-    show "expected stdout" "$work_root/$name.want-out-p"
+    show "expected stdout" "$work_root/$name.out.expected"
     show "stderr" "$work_root/$name.err"
   fi
 }
