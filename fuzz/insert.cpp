@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string before(reinterpret_cast<const char*>(data + 3), size - 3);
 
   capture.begin();
-  const int status = insertChecksum(path.c_str(), checksum, regionStart, info);
+  const int status = insertChecksum(openHexFile(path.c_str()), path.c_str(),
+                                    checksum, regionStart, info);
   const std::string out = capture.end();
   const std::string after = readWhole(path);
   std::remove(path.c_str());

@@ -7,6 +7,7 @@
 #include "insert.h"
 #include "loader.h"
 #include "models.h"
+#include "platform.h"
 
 namespace {
 
@@ -76,15 +77,23 @@ int runFwstamp(int argc, char** argv) {
   }
   const char* hexFileName = candidate;  // held whole, at any length
 
+  // One open file from loading to the final write: the file summed is the
+  // file stamped, even when another one is renamed over its name meanwhile.
+  HexFile file = openHexFile(hexFileName);
+  if (!file.stream) {
+    std::printf("Cannot open file\n");
+    return -1;
+  }
   LoadedImage loaded;
-  if (!loadHexImage(hexFileName, selectedModel, printExtraInfo, loaded))
-    return -1;
   uint16_t checksum = 0;
-  if (!computeChecksum(loaded, selectedModel, printInfo, printExtraInfo,
-                       checksum))
+  if (!loadHexStream(file.stream, selectedModel, printExtraInfo, loaded) ||
+      !computeChecksum(loaded, selectedModel, printInfo, printExtraInfo,
+                       checksum)) {
+    std::fclose(file.stream);
     return -1;
+  }
   loaded.image.reset();
   const uint32_t regionStart =
       loaded.inApplRegion ? selectedModel.ApplStart : selectedModel.OsStart;
-  return insertChecksum(hexFileName, checksum, regionStart, printInfo);
+  return insertChecksum(file, hexFileName, checksum, regionStart, printInfo);
 }

@@ -63,14 +63,10 @@ bool rangeValid(const ImageHeader& h, const ModelConfig& m, bool inAppl,
   return valid;
 }
 
-// Guards for a header that passed the range tests: the walk must move and
-// must stay inside the image, which matters when regionBase is not the start
+// Guards for a header that passed every other test: the walk must stay
+// inside the image, which matters when regionBase is not the start
 // of the tested region (a file without extended address records).
 bool walkValid(const ImageHeader& h, uint32_t regionBase, bool extra) {
-  if (h.step == 0) {
-    if (extra) std::printf("step[%04X] == 0 ", h.step);
-    return false;
-  }
   if (h.check_start < regionBase) {
     if (extra)
       std::printf("check_start[%08X] < regionBase[%08X] ", h.check_start,
@@ -119,8 +115,14 @@ bool computeChecksum(const LoadedImage& loaded,
     std::printf(
         "Calculating Checksum: step = %04x, start = %08x, end = %08x\n",
         h.step, h.check_start, h.check_end);
-  if (!rangeValid(h, selectedModel, loaded.inApplRegion, printExtraInfo) ||
-      !walkValid(h, loaded.regionBase, printExtraInfo)) {
+  bool valid = rangeValid(h, selectedModel, loaded.inApplRegion, printExtraInfo);
+  // A walk of step 0 never ends; like the range tests, this one does not
+  // stop the others.
+  if (h.step == 0) {
+    valid = false;
+    if (printExtraInfo) std::printf("step[%04X] == 0 ", h.step);
+  }
+  if (!valid || !walkValid(h, loaded.regionBase, printExtraInfo)) {
     std::printf("Invalid file header\n");
     return false;
   }

@@ -123,8 +123,24 @@ TEST(Header, RejectionsPrintTheirDiagnosticsOnOneLine) {
        "check_end[FFFEA001] > selectedModel.OsEnd[FFFEA000] "},
       {&vel, false, 0xFFF80000, 1, 0xFFFF0000, 0xFFFEA000,
        "check_start[FFFF0000] > check_end[FFFEA000] "},
-      // step 0 would never end.
+      // Each bound of each region, one past it.
+      {&zr4, true, 0x06000000, 1, 0x05FFFFFF, 0x06000100,
+       "check_start[05FFFFFF] < selectedModel.ApplStart[06000000] || "
+       "check_start[05FFFFFF] > selectedModel.ApplEnd[06070000] "},
+      {&zr4, true, 0x06000000, 1, 0x06000000, 0x06070001,
+       "check_end[06070001] < selectedModel.ApplStart[06000000] || "
+       "check_end[06070001] > selectedModel.ApplEnd[06070000] "},
+      {&zr4, true, 0x06000000, 1, 0x06000000, 0x05FFFFFF,
+       "check_end[05FFFFFF] < selectedModel.ApplStart[06000000] || "
+       "check_end[05FFFFFF] > selectedModel.ApplEnd[06070000] "
+       "check_start[06000000] > check_end[05FFFFFF] "},
+      {&vel, false, 0xFFF80000, 1, 0xFFF7FFFF, 0xFFF80100,
+       "check_start[FFF7FFFF] < selectedModel.OsStart[FFF80000] "},
+      // step 0 would never end; its test does not stop the others.
       {&vel, false, 0xFFF80000, 0, 0xFFF80000, 0xFFF80100, "step[0000] == 0 "},
+      {&zr4, true, 0x06000000, 0, 0x06000000, 0x06070001,
+       "check_end[06070001] < selectedModel.ApplStart[06000000] || "
+       "check_end[06070001] > selectedModel.ApplEnd[06070000] step[0000] == 0 "},
       // A file without address records: the walk would leave the image.
       {&zr4, true, 0, 1, 0x06000000, 0x06000100,
        "check_end[06000100] > regionBase[00000000] + imageSize[00200000] "},

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform.h"
+
 constexpr unsigned kHeaderRecordLength = 43;  // ":10", offset, type, 16 bytes, checksum
 
 enum class PatchResult { Ok, TooShort, BadDigit };
@@ -14,8 +16,9 @@ enum class PatchResult { Ok, TooShort, BadDigit };
 PatchResult patchHeaderRecord(char* record, size_t length,
                               uint16_t checksum);
 
-// The stage: 0 when the record was written back, -1 otherwise (the message
-// only with printInfo). The file is unchanged on every failure before the
-// final write.
-int insertChecksum(const char* hexFileName, uint16_t checksum,
+// The stage, on the file the checksum was computed from (read to its end),
+// which it closes: 0 when the record was written back, -1 otherwise (the
+// message only with printInfo). The file is unchanged on every failure
+// before the final write.
+int insertChecksum(HexFile file, const char* hexFileName, uint16_t checksum,
                    uint32_t regionStart, bool printInfo);

@@ -23,7 +23,8 @@ Insert insert(const std::string& before, bool info = true,
   std::string path = writeTemp("fw.hex", before);
   Insert r;
   testing::internal::CaptureStdout();
-  r.status = insertChecksum(path.c_str(), checksum, 0x06000000, info);
+  r.status = insertChecksum(openHexFile(path.c_str()), path.c_str(), checksum,
+                            0x06000000, info);
   r.out = testing::internal::GetCapturedStdout();
   r.after = readFile(path);
   return r;
@@ -73,6 +74,12 @@ TEST(Insert, TheFirstMatchAmongTenLinesWins) {
 
   r = insert(kHeader.substr(0, 9) + "00\n" + kHeader + "\n");
   EXPECT_EQ(r.status, -1);  // the short first match is the one found
+
+  // All nine characters count: a type 03 record at the same offset is not it.
+  const std::string type3 = ":10001003" + kHeader.substr(9);
+  r = insert(type3 + "\n" + kHeader + "\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.after, type3 + "\n" + kPatched + "\n");
 }
 
 TEST(Insert, FailuresLeaveTheFileAlone) {
@@ -86,6 +93,7 @@ TEST(Insert, FailuresLeaveTheFileAlone) {
       {kExt + "\n", "Failed to find line to insert CRC\n"},
       {"", "Failed to find line to insert CRC\n"},
       {":10001000FFFF0100\n" + kData0 + "\n", "Invalid file (Record too short)\n"},
+      {":10001000\n" + kData0 + "\n", "Invalid file (Record too short)\n"},
       {kHeader.substr(0, 42) + "\r\n" + kData0 + "\n",
        "Invalid file (Record too short)\n"},
       {":10001000FFFF01002000 006FFFFFFFF00000706B2\n",
@@ -102,9 +110,11 @@ TEST(Insert, FailuresLeaveTheFileAlone) {
     EXPECT_EQ(quiet.out, "");
   }
 
+  // A file opened for reading only.
+  std::string path = writeTemp("read-only.hex", kHeader + "\n");
+  HexFile readOnly{std::fopen(path.c_str(), "rb"), false};
   testing::internal::CaptureStdout();
-  std::string missing = tempPath("missing.hex");
-  EXPECT_EQ(insertChecksum(missing.c_str(), 1, 0, true), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Cannot open out file: " + missing + "\n");
+  EXPECT_EQ(insertChecksum(readOnly, "NAME", 1, 0, true), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open out file: NAME\n");
+  EXPECT_EQ(readFile(path), kHeader + "\n");
 }

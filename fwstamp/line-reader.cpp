@@ -5,6 +5,11 @@
 bool LineReader::refill() {
   begin_ = 0;
   end_ = std::fread(buf_, 1, sizeof buf_, file_);
+  // A failed read is not the end of the file: what it returned is dropped.
+  if (std::ferror(file_)) {
+    failed_ = true;
+    end_ = 0;
+  }
   return end_ > 0;
 }
 
@@ -21,7 +26,7 @@ bool LineReader::next(Line& line) {
   uint64_t seen = 0;  // bytes of this line so far, LF excluded
   for (;;) {
     if (begin_ == end_ && !refill()) {
-      if (seen == 0) return false;
+      if (seen == 0 || failed_) return false;
       break;  // last line without a line break
     }
     const char* start = buf_ + begin_;

@@ -23,6 +23,8 @@ class LineReader {
 
   // False at the end of the stream or on a read error.
   bool next(Line& line);
+  // True once a read has failed; the lines before it were good.
+  bool failed() const { return failed_; }
 
  private:
   bool refill();
@@ -33,6 +35,7 @@ class LineReader {
   size_t end_ = 0;
   uint64_t pos_ = 0;  // file offset of buf_[begin_]
   size_t kept_ = 0;
+  bool failed_ = false;
   char buf_[1 << 16];
   char keep_[kLineKeep];
 };

@@ -58,4 +58,10 @@ TEST(LineReader, ShortLineSplitAcrossRefillBetweenCrAndLf) {
   EXPECT_EQ(lines[1].text, "abcde");
   EXPECT_EQ(lines[1].pos, 65530u);
   EXPECT_EQ(lines[2].text, "z");
+
+  // The last read brings one byte.
+  lines = readAll(std::string(65535, 'y') + "\nq");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].text, "q");
+  EXPECT_EQ(lines[1].pos, 65536u);
 }

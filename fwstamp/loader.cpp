@@ -2,6 +2,7 @@
 
 #include "hex-digits.h"
 #include "line-reader.h"
+#include "platform.h"
 
 namespace {
 
@@ -41,8 +42,6 @@ bool selectRegion(const ModelConfig& model, bool printExtraInfo,
 
 Outcome storeData(const Line& line, unsigned count, uint32_t address,
                   LoadedImage& loaded) {
-  if (line.length < 9 + 2 * static_cast<size_t>(count))
-    return Outcome::TooShort;
   uint8_t* image = loaded.image.get();
   const uint32_t first = (loaded.segment << 16) + address - loaded.regionBase;
   const char* digits = line.text + 9;
@@ -68,6 +67,11 @@ Outcome applyRecord(const Line& line, const ModelConfig& model,
   if (!parseHex2(line.text + 1, count) || !parseHex4(line.text + 3, address) ||
       !parseHex2(line.text + 7, type))
     return Outcome::BadDigit;
+  // One rule for every type: the characters the byte count names, and an
+  // address record's value, which is always characters 9-12.
+  size_t needed = 9 + 2 * static_cast<size_t>(count);
+  if ((type == 0x02 || type == 0x04) && needed < 13) needed = 13;
+  if (line.length < needed) return Outcome::TooShort;
   switch (type) {
     case 0x00:
       return storeData(line, count, address, loaded);
@@ -75,9 +79,6 @@ Outcome applyRecord(const Line& line, const ModelConfig& model,
       return Outcome::End;
     case 0x02:
     case 0x04: {
-      // The value is always characters 9-12, whatever the byte count says.
-      size_t needed = 9 + 2 * static_cast<size_t>(count);
-      if (line.length < (needed > 13 ? needed : 13)) return Outcome::TooShort;
       uint32_t value;
       if (!parseHex4(line.text + 9, value)) return Outcome::BadDigit;
       loaded.segment = type == 0x02 ? value >> 12 : value;
@@ -85,8 +86,6 @@ Outcome applyRecord(const Line& line, const ModelConfig& model,
                                                          : Outcome::WrongAddress;
     }
     default:
-      if (line.length < 9 + 2 * static_cast<size_t>(count))
-        return Outcome::TooShort;
       return Outcome::Next;
   }
 }
@@ -125,17 +124,22 @@ bool loadHexStream(FILE* file, const ModelConfig& selectedModel,
     loaded.image.reset();
     return false;
   }
+  if (reader.failed()) {
+    std::printf("Cannot read file\n");
+    loaded.image.reset();
+    return false;
+  }
   return true;
 }
 
 bool loadHexImage(const char* hexFileName, const ModelConfig& selectedModel,
                   bool printExtraInfo, LoadedImage& loaded) {
-  FILE* file = std::fopen(hexFileName, "rb");
-  if (!file) {
+  HexFile file = openHexFile(hexFileName);
+  if (!file.stream) {
     std::printf("Cannot open file\n");
     return false;
   }
-  bool ok = loadHexStream(file, selectedModel, printExtraInfo, loaded);
-  std::fclose(file);
+  bool ok = loadHexStream(file.stream, selectedModel, printExtraInfo, loaded);
+  std::fclose(file.stream);
   return ok;
 }

@@ -30,8 +30,9 @@ struct LoadedImage {
   }
 };
 
-// Opens, loads and closes the file. Prints its failure message and returns
-// false on failure.
+// Opens, loads and closes the file. Prints its failure message ("Cannot
+// open file", "Cannot read file", a record fault) and returns false on
+// failure.
 bool loadHexImage(const char* hexFileName, const ModelConfig& selectedModel,
                   bool printExtraInfo, LoadedImage& loaded);
 

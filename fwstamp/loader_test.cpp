@@ -1,5 +1,6 @@
 #include "loader.h"
 
+#include <filesystem>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -82,6 +83,45 @@ TEST(Loader, FollowsSegmentsAndTheLastRecordWins) {
   EXPECT_EQ(r.image.regionBase, 0xFFF80000u);
 }
 
+TEST(Loader, TheRegionTestTriesTheApplicationRegionFirst) {
+  // VEL7316's segment FFFE lies in both regions.
+  Load both = load(hexRecord(4, 0, bytes({0xFF, 0xFE})) + "\n" +
+                       hexRecord(0, 0x10, "x") + "\n",
+                   model("VEL7316"));
+  ASSERT_TRUE(both.ok);
+  EXPECT_TRUE(both.image.inApplRegion);
+  EXPECT_EQ(both.image.regionBase, 0xFFFE0000u);
+  EXPECT_EQ(both.image.byteAt(0x10), 'x');
+
+  // An OS record followed by an application record: the later one counts.
+  Load r = load(kExtOs + "\n" + kExtAppl + "\n" + hexRecord(0, 0x10, "y") + "\n",
+                model("ZR4_PLUS"));
+  ASSERT_TRUE(r.ok);
+  EXPECT_TRUE(r.image.inApplRegion);
+  EXPECT_EQ(r.image.regionBase, 0x06000000u);
+  EXPECT_EQ(r.image.byteAt(0x10), 'y');
+}
+
+TEST(Loader, ReadErrorIsNoEndOfFile) {
+  // A folder opens on POSIX but cannot be read; the loader is handed one
+  // here to see the read error, which the program never lets through.
+  const std::string dir = tempPath("folder");
+  std::filesystem::create_directories(dir);
+  FILE* f = std::fopen(dir.c_str(), "rb");
+  if (!f) GTEST_SKIP() << "folders cannot be opened as streams here";
+  LoadedImage loaded;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(loadHexStream(f, model("ZR4_PLUS"), false, loaded));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot read file\n");
+  EXPECT_EQ(loaded.image, nullptr);
+  std::fclose(f);
+
+  // Nothing but a regular file is opened.
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(loadHexImage(dir.c_str(), model("ZR4_PLUS"), false, loaded));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open file\n");
+}
+
 TEST(Loader, RecordsBeforeAnyAddressRecordAndPassedOverTypes) {
   Load r = load(hexRecord(0, 0x0100, bytes({0xAA})) + "\r\n" +
                     hexRecord(3, 0, bytes({0x00, 0x00, 0x00, 0x00})) + "\r\n" +
@@ -150,6 +190,12 @@ TEST(Loader, RefusesBadFilesWithOneMessage) {
       {":0000000", "Invalid file (Record too short)\n"},
       {":04000003000000", "Invalid file (Record too short)\n"},
       {":FF000000", "Invalid file (Record too short)\n"},
+      // One rule for every type: the characters the count names.
+      {":10000001", "Invalid file (Record too short)\n"},
+      {":00000001", ""},
+      {":0400000300000000", ""},
+      {":040000030000000", "Invalid file (Record too short)\n"},
+      {":00000003", ""},
   };
   for (const auto& c : cases) {
     Load r = load(c.text + "\r\n" + kEof + "\r\n", zr4);

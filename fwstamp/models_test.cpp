@@ -42,3 +42,31 @@ TEST(Models, SelectionComputesEndsAndReplacesTheWholeSelection) {
   EXPECT_EQ(selected.OsEnd, 0xFFFEA000u);
   EXPECT_EQ(selected.ApplEnd, 0xFFFF8000u);
 }
+
+TEST(Models, EveryRowHoldsItsRegions) {
+  const struct {
+    const char* name;
+    uint32_t osStart, maxOs, applStart, maxAppl, osEnd, applEnd;
+  } rows[] = {
+      {"ZR4_PLUS", 0xFFF80000, 0x7E000, 0x06000000, 0x70000, 0xFFFFE000, 0x06070000},
+      {"BDX7100", 0xFFF80000, 0x7E000, 0x06000000, 0x70000, 0xFFFFE000, 0x06070000},
+      {"MTQ4421", 0xFFF80000, 0x7E000, 0x06000000, 0x70000, 0xFFFFE000, 0x06070000},
+      {"MTQ4423", 0xFFF80000, 0x7E000, 0x06000000, 0x70000, 0xFFFFE000, 0x06070000},
+      {"VEL7316", 0xFFF80000, 0x6A000, 0xFFFE0000, 0x18000, 0xFFFEA000, 0xFFFF8000},
+      {"VEL7316_RMLDR", 0x00010000, 0x8000, 0xFFFE0000, 0x18000, 0x00018000, 0xFFFF8000},
+      {"PRN3318", 0xFFF80000, 0x7E000, 0x06000000, 0x70000, 0xFFFFE000, 0x06070000},
+      {"GHW8861", 0xFFF80000, 0x7E000, 0x06000000, 0x70000, 0xFFFFE000, 0x06070000},
+  };
+  for (size_t i = 0; i < kModelCount; ++i) {
+    const auto& want = rows[i];
+    ASSERT_STREQ(supportedModels[i].ModelName, want.name);
+    ModelConfig m{};
+    selectModel(supportedModels[i], m);
+    EXPECT_EQ(m.OsStart, want.osStart) << want.name;
+    EXPECT_EQ(m.MaxOsSize, want.maxOs) << want.name;
+    EXPECT_EQ(m.OsEnd, want.osEnd) << want.name;
+    EXPECT_EQ(m.ApplStart, want.applStart) << want.name;
+    EXPECT_EQ(m.MaxApplSize, want.maxAppl) << want.name;
+    EXPECT_EQ(m.ApplEnd, want.applEnd) << want.name;
+  }
+}

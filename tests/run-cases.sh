@@ -27,6 +27,9 @@
 #     --after FIXTURE       expected bytes of the first --in file afterwards
 #                           (default: unchanged)
 #     --check CMD           a further check, run in the work folder
+#     --setup CMD           run in the work folder before the program
+#     --merged              standard error goes where standard output goes,
+#                           so --stdout holds both in the order written
 #
 # ARGS are passed as given; the program runs in its work folder. The
 # environment selects the platform:
@@ -68,8 +71,8 @@ show() {  # label file
 case_() {
   local name=$1; shift
   local prog=$PROG status=0 stdout= stdout_file= stderr= stderr_like= after= first_in=
-  local run= only= via_cmd=
-  local -a ins=() files=() envs=() checks=() copies=()
+  local run= only= via_cmd= merged=
+  local -a ins=() files=() envs=() checks=() copies=() setups=()
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
     case $1 in
       --in) ins+=("$2"); shift 2 ;;
@@ -87,6 +90,8 @@ case_() {
       --stderr) stderr=$2; shift 2 ;;
       --after) after=$fixtures/$2; shift 2 ;;
       --check) checks+=("$2"); shift 2 ;;
+      --setup) setups+=("$2"); shift 2 ;;
+      --merged) merged=1; shift ;;
       *) echo "case $name: unknown option $1" >&2; exit 2 ;;
     esac
   done
@@ -113,6 +118,7 @@ case_() {
     printf '%b' "${item#*=}" >"$dir/${item%%=*}"
   done
   [ -n "$first_in" ] && cp "$dir/$first_in" "$work_root/$name.before"
+  for item in "${setups[@]}"; do (cd "$dir" && eval "$item"); done
 
   local actual
   local -a command=("$BIN_DIR/$prog$EXE_SUFFIX")
@@ -122,8 +128,9 @@ case_() {
   elif [ -n "$run" ]; then
     command=("./$run")
   fi
-  (cd "$dir" && env "${envs[@]}" $EXEC_PREFIX "${command[@]}" "$@" \
-      >"$work_root/$name.out" 2>"$work_root/$name.err" </dev/null)
+  : >"$work_root/$name.err"
+  (cd "$dir" && if [ -n "$merged" ]; then exec 2>&1; else exec 2>"$work_root/$name.err"; fi &&
+      env "${envs[@]}" $EXEC_PREFIX "${command[@]}" "$@" </dev/null) >"$work_root/$name.out"
   actual=$?
 
   local problems=()

@@ -51,6 +51,17 @@ compile_error() {
 }
 check gcc-failure-status-comes-back compile_error
 
+# Every response file is closed after reading: more of them than the
+# process may hold open at once.
+many_response_files() {
+  printf 'x\n' >r
+  local args=() i
+  for ((i = 0; i < 100; i++)); do args+=(@r); done
+  (ulimit -n 64; COMSPEC=/bin/echo exec ./gcc-wrapper.exe "${args[@]}") >many.out
+  [ "$(tr ' ' '\n' <many.out | grep -c '^x$')" = 100 ]
+}
+check response-files-are-closed many_response_files
+
 out_of_memory() {
   yes a | head -c 40000000 >big.rsp
   (ulimit -v 120000; exec ./gcc-wrapper.exe @big.rsp) >oom.out 2>oom.err

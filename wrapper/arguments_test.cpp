@@ -24,13 +24,16 @@ std::vector<std::string> lines(const std::string& bytes) {
 
 using Texts = std::vector<std::string>;
 
+// Not "@" + name: GCC 12 at -O3 warns falsely about it (-Wrestrict).
+std::string at(const std::string& name) { return std::string(1, '@').append(name); }
+
 }  // namespace
 
 TEST(Arguments, ResponseFilesExpandInPlaceOneLevel) {
   const std::string f = writeTemp("f", "x\n\ny z\n@f\n");
-  EXPECT_EQ(collect({"a", "@" + f, "b", "@" + f}),
+  EXPECT_EQ(collect({"a", at(f), "b", at(f)}),
             (Texts{"a", "x", "y z", "@f", "b", "x", "y z", "@f"}));
-  EXPECT_EQ(collect({"@" + tempPath("missing"), "@", "c"}), Texts{"c"});
+  EXPECT_EQ(collect({at(tempPath("missing")), "@", "c"}), Texts{"c"});
   EXPECT_EQ(collect({}), Texts{});
 }
 
@@ -45,6 +48,8 @@ TEST(Arguments, ResponseFileLines) {
       {"c\n\n", {"c"}},
       {"   \n\t\"q\" \n", {"   ", "\t\"q\" "}},
       {"a\rb\r\r\n\r", {"a\rb\r", "\r"}},
+      {"x", {"x"}},
+      {std::string(65535, 'y') + "\nz", {std::string(65535, 'y'), "z"}},
       {std::string("ab\0cd\n\0x\ny", 10), {"ab", "y"}},
   };
   for (const auto& c : cases) EXPECT_EQ(lines(c.bytes), c.texts) << c.bytes;

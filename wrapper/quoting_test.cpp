@@ -18,6 +18,11 @@ TEST(Quoting, OnlyAnExecutableThatNeedsItIsQuoted) {
       {"/opt/a&b/it's.exe ", "x ", "\"\"/opt/a&b/it's.exe\" x \"",
        "'/opt/a&b/it'\\''s.exe' x "},
       {"/opt/x=y/t@1.exe ", "", "\"\"/opt/x=y/t@1.exe\" \"", "'/opt/x=y/t@1.exe' "},
+      // One character that needs quoting is enough.
+      {"/a b/t.exe ", "", "\"\"/a b/t.exe\" \"", "'/a b/t.exe' "},
+      {"/a\tb/t.exe ", "", "\"\"/a\tb/t.exe\" \"", "'/a\tb/t.exe' "},
+      {"/a^b/t.exe ", "", "\"\"/a^b/t.exe\" \"", "'/a^b/t.exe' "},
+      {"/a|b/t.exe ", "", "\"\"/a|b/t.exe\" \"", "'/a|b/t.exe' "},
   };
   for (const auto& c : cases) {
     std::string line = std::string(c.toolCommand) + c.rest;

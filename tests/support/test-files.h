@@ -1,19 +1,49 @@
-// Temporary files for the unit tests.
+// Temporary files for the unit tests, in a folder of this process's own
+// that is removed when the process ends.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "gtest/gtest.h"
 
+namespace testfiles {
+
+class Root {
+ public:
+  Root() {
+    std::random_device random;
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+      path_ = base / ("fwtools-unit-" + std::to_string(random()));
+      if (std::filesystem::create_directory(path_)) break;  // a new one
+    }
+  }
+  ~Root() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline const std::filesystem::path& root() {
+  static const Root root;
+  return root.path();
+}
+
+}  // namespace testfiles
+
 inline std::string tempPath(const std::string& name) {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              "fwtools-unit" / info->test_suite_name() /
-                              info->name();
+  std::filesystem::path dir =
+      testfiles::root() / info->test_suite_name() / info->name();
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }

@@ -1,17 +1,26 @@
 // Preloaded into fwstamp by the fault cases (POSIX only): makes one kind of
 // stream call fail, named by the environment variable FAIL_IO:
-//   reopen  fopen for update ("rb+")      seek   fseeko
+//   reopen  opening for update (O_RDWR)   seek   fseeko
 //   write   fwrite                        flush  fflush of a file (the
 //   close   fclose of a file opened for          buffer is dropped)
 //           update (it is closed first)   image  allocation of the 2 MiB image
+//   read    the first fread of a file brings 256 bytes at most, the second
+//           fails (an I/O error), as a failing disk does midway
+//   wait    waitpid (in the wrappers)
+//   replace after the first fread, renames the file named by FAIL_IO_SOURCE
+//           over the one named by FAIL_IO_TARGET, as an atomic write does
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <stdio_ext.h>
+
+#include <cstdarg>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/types.h>
+#include <sys/wait.h>
 
 extern "C" void* __libc_malloc(size_t size);
 extern "C" void* __libc_calloc(size_t n, size_t size);
@@ -29,21 +38,60 @@ F next(const char* name) {
 }
 
 FILE* updated = nullptr;  // the stream opened for update
+int readCalls = 0;
+
+template <typename Open>
+int openFile(const char* name, const char* path, int flags, va_list ap) {
+  static auto real = next<Open>(name);
+  mode_t mode = (flags & O_CREAT) ? static_cast<mode_t>(va_arg(ap, int)) : 0;
+  if ((flags & O_ACCMODE) == O_RDWR && failing("reopen")) {
+    errno = EACCES;
+    return -1;
+  }
+  return real(path, flags, mode);
+}
 
 }  // namespace
 
 extern "C" {
 
-FILE* fopen(const char* path, const char* mode) {
-  static auto real = next<FILE* (*)(const char*, const char*)>("fopen");
-  bool update = std::strcmp(mode, "rb+") == 0;
-  if (update && failing("reopen")) {
-    errno = EACCES;
-    return nullptr;
-  }
-  FILE* f = real(path, mode);
-  if (update) updated = f;
+int open(const char* path, int flags, ...) {
+  va_list ap;
+  va_start(ap, flags);
+  int fd = openFile<int (*)(const char*, int, ...)>("open", path, flags, ap);
+  va_end(ap);
+  return fd;
+}
+
+int open64(const char* path, int flags, ...) {
+  va_list ap;
+  va_start(ap, flags);
+  int fd = openFile<int (*)(const char*, int, ...)>("open64", path, flags, ap);
+  va_end(ap);
+  return fd;
+}
+
+FILE* fdopen(int fd, const char* mode) {
+  static auto real = next<FILE* (*)(int, const char*)>("fdopen");
+  FILE* f = real(fd, mode);
+  if (std::strcmp(mode, "rb+") == 0) updated = f;
   return f;
+}
+
+size_t fread(void* p, size_t size, size_t n, FILE* f) {
+  static auto real = next<size_t (*)(void*, size_t, size_t, FILE*)>("fread");
+  if (f == stdin) return real(p, size, n, f);
+  ++readCalls;
+  if (failing("read") && readCalls == 1 && size * n > 256) n = 256 / size;
+  if (failing("read") && readCalls == 2) {
+    f->_flags |= _IO_ERR_SEEN;
+    errno = EIO;
+    return 0;
+  }
+  size_t got = real(p, size, n, f);
+  if (failing("replace") && readCalls == 1)
+    std::rename(std::getenv("FAIL_IO_SOURCE"), std::getenv("FAIL_IO_TARGET"));
+  return got;
 }
 
 int fseeko(FILE* f, off_t offset, int whence) {
@@ -84,6 +132,16 @@ int fclose(FILE* f) {
     return EOF;
   }
   return result;
+}
+
+pid_t waitpid(pid_t pid, int* status, int options) {
+  static auto real = next<pid_t (*)(pid_t, int*, int)>("waitpid");
+  if (failing("wait")) {
+    real(pid, status, options);  // no zombie left behind
+    errno = ECHILD;
+    return -1;
+  }
+  return real(pid, status, options);
 }
 
 void* malloc(size_t size) {
