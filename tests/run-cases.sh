@@ -130,7 +130,7 @@ case_() {
   fi
   : >"$work_root/$name.err"
   (cd "$dir" && if [ -n "$merged" ]; then exec 2>&1; else exec 2>"$work_root/$name.err"; fi &&
-      env "${envs[@]}" $EXEC_PREFIX "${command[@]}" "$@" </dev/null) >"$work_root/$name.out"
+      timeout 120 env "${envs[@]}" $EXEC_PREFIX "${command[@]}" "$@" </dev/null) >"$work_root/$name.out"
   actual=$?
 
   local problems=()
