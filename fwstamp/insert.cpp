@@ -17,15 +17,28 @@ void putByte(char* p, unsigned value) {
 
 // Every failure of this stage: the message only with -q, the file closed
 // unchanged, status -1.
-int fail(FILE* file, bool printInfo, const char* message,
-         const char* hexFileName = "") {
-  if (printInfo) std::printf(message, hexFileName);
+int fail(FILE* file, bool printInfo, const char* message) {
+  if (printInfo) std::printf("%s", message);
   std::fclose(file);
   return -1;
 }
 
-constexpr char kCannotOpenOut[] = "Cannot open out file: %s\n";
-constexpr char kCannotWrite[] = "Cannot write out file: %s\n";
+// "Cannot open out file: NAME" and "Cannot write out file: NAME".
+void printWithName(const char* message, const char* hexFileName) {
+  std::printf("%s", message);
+  printName(hexFileName);
+  std::printf("\n");
+}
+
+int failWithName(FILE* file, bool printInfo, const char* message,
+                 const char* hexFileName) {
+  if (printInfo) printWithName(message, hexFileName);
+  std::fclose(file);
+  return -1;
+}
+
+constexpr char kCannotOpenOut[] = "Cannot open out file: ";
+constexpr char kCannotWrite[] = "Cannot write out file: ";
 
 // Positions past 2 GiB need the 64-bit seek of each platform.
 bool seekTo(FILE* file, unsigned long long pos) {
@@ -68,14 +81,14 @@ PatchResult patchHeaderRecord(char* record, size_t length,
 int insertChecksum(HexFile hexFile, const char* hexFileName,
                    uint16_t checksum, uint32_t regionStart, bool printInfo) {
   FILE* file = hexFile.stream;
-  if (!hexFile.writable) return fail(file, printInfo, kCannotOpenOut, hexFileName);
+  if (!hexFile.writable) return failWithName(file, printInfo, kCannotOpenOut, hexFileName);
   const unsigned searchNumber = ((regionStart & 0xFFFFu) + 0x10u) * 256u;
   char searchText[16];
   std::snprintf(searchText, sizeof searchText, ":10%06X", searchNumber);
   const size_t searchLength = std::strlen(searchText);
   if (printInfo)
     std::printf("Searching for: %8X [%s]\n", searchNumber, searchText);
-  if (!seekTo(file, 0)) return fail(file, printInfo, kCannotWrite, hexFileName);
+  if (!seekTo(file, 0)) return failWithName(file, printInfo, kCannotWrite, hexFileName);
 
   LineReader reader(file);
   Line line{};
@@ -103,7 +116,7 @@ int insertChecksum(HexFile hexFile, const char* hexFileName,
   bool written = writeBack(file, line.pos, record);
   written = std::fclose(file) == 0 && written;
   if (!written) {
-    if (printInfo) std::printf(kCannotWrite, hexFileName);
+    if (printInfo) printWithName(kCannotWrite, hexFileName);
     return -1;
   }
   return 0;

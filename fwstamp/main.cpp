@@ -1,9 +1,22 @@
 #include <cstdio>
 
 #include "cli.h"
+#include "platform.h"
 
-int main(int argc, char** argv) {
-  int status = runFwstamp(argc, argv);
+namespace {
+
+int finish(int status) {
   std::fflush(stdout);
   return status;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+  Utf8Arguments args(argc, argv);
+  return finish(runFwstamp(args.argc(), args.argv()));
+}
+#else
+int main(int argc, char** argv) { return finish(runFwstamp(argc, argv)); }
+#endif

@@ -40,3 +40,5 @@ HexFile openHexFile(const char* name) {
   }
   return file;
 }
+
+void printName(const char* name) { std::fputs(name, stdout); }

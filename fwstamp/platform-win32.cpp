@@ -17,6 +17,15 @@ std::wstring wide(const char* utf8) {
   return text;
 }
 
+std::string utf8(const wchar_t* text) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return {};
+  std::string bytes(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), n, nullptr, nullptr);
+  bytes.resize(static_cast<size_t>(n - 1));
+  return bytes;
+}
+
 HANDLE openRegular(const std::wstring& name, DWORD access) {
   HANDLE h = CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -56,4 +65,24 @@ HexFile openHexFile(const char* name) {
     return {};
   }
   return file;
+}
+
+void printName(const char* name) {
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
+  DWORD mode;
+  if (h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode)) {
+    // A console shows characters, whatever its code page.
+    std::fflush(stdout);
+    const std::wstring text = wide(name);
+    DWORD written;
+    WriteConsoleW(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    return;
+  }
+  std::fputs(name, stdout);
+}
+
+Utf8Arguments::Utf8Arguments(int argc, wchar_t** argv) {
+  for (int i = 0; i < argc; ++i) texts_.push_back(utf8(argv[i]));
+  for (std::string& text : texts_) pointers_.push_back(text.data());
+  pointers_.push_back(nullptr);
 }

@@ -29,6 +29,14 @@ trap 'wineserver -k || true' EXIT
 # Wine's own background processes start with the first program and inherit
 # its streams; started here, they hold no test's output pipe open.
 wine cmd /c exit </dev/null >/dev/null 2>&1
+# Wine takes its ANSI code page from the Unix locale: the Unicode cases run
+# under 1252 and 932, compiled here when the machine lacks them.
+for locale in en_US ja_JP; do
+  [ -d build/windows/locales/$locale.UTF-8 ] || {
+    mkdir -p build/windows/locales
+    localedef -i $locale -f UTF-8 build/windows/locales/$locale.UTF-8 || true
+  }
+done
 cmake --preset windows
 cmake --build --preset windows
 ctest --preset windows

@@ -18,6 +18,8 @@
 #                           BIN_DIR; on Windows through tools/launch.cpp, so
 #                           that argument 0 and --env reach it as written
 #     --cmd                 with --run, on Windows: start NAME through cmd.exe
+#     --detached            with --run, on Windows: start NAME without a console
+#                           (DETACHED_PROCESS), its streams given as handles
 #     --only PLATFORM       run the case only on posix or only on windows
 #     --status N            expected exit status (default 0)
 #     --stdout TEXT         expected standard output, exactly (default empty)
@@ -71,7 +73,7 @@ show() {  # label file
 case_() {
   local name=$1; shift
   local prog=$PROG status=0 stdout= stdout_file= stderr= stderr_like= after= first_in=
-  local run= only= via_cmd= merged=
+  local run= only= via_cmd= merged= detached=
   local -a ins=() files=() envs=() checks=() copies=() setups=()
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
     case $1 in
@@ -82,6 +84,7 @@ case_() {
       --copy) copies+=("$2"); shift 2 ;;
       --run) run=$2; shift 2 ;;
       --cmd) via_cmd=--cmd; shift ;;
+      --detached) detached=--detached; shift ;;
       --only) only=$2; shift 2 ;;
       --stderr-like) stderr_like=$2; shift 2 ;;
       --status) status=$2; shift 2 ;;
@@ -123,7 +126,7 @@ case_() {
   local actual
   local -a command=("$BIN_DIR/$prog$EXE_SUFFIX")
   if [ -n "$run" ] && [ "$PLATFORM" = windows ]; then
-    command=("$BIN_DIR/launch.exe" $via_cmd "${envs[@]}" -- "$D${run//\//\\}")
+    command=("$BIN_DIR/launch.exe" $via_cmd $detached "${envs[@]}" -- "$D${run//\//\\}")
     envs=()
   elif [ -n "$run" ]; then
     command=("./$run")

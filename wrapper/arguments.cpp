@@ -1,51 +1,108 @@
 #include "arguments.h"
 
-#include <cstdio>
 #include <cstring>
+#include <new>
+
+#include "platform.h"
 
 namespace {
 
-void addLine(std::string& line, std::vector<std::string>& argList) {
+void appendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// UTF-16 code units after the byte-order mark; an unpaired surrogate or a
+// last odd byte becomes U+FFFD.
+std::string utf8FromUtf16(std::string_view bytes, bool bigEndian) {
+  auto unit = [&](size_t i) -> char16_t {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char16_t>(bigEndian ? a << 8 | b : b << 8 | a);
+  };
+  std::string out;
+  out.reserve(bytes.size() / 2 * 3 / 2);
+  size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    char32_t c = unit(i);
+    if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
+      const char16_t low = unit(i + 2);
+      if (low >= 0xDC00 && low < 0xE000) {
+        appendUtf8(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00), out);
+        i += 2;
+        continue;
+      }
+    }
+    appendUtf8(c >= 0xD800 && c < 0xE000 ? 0xFFFD : c, out);
+  }
+  if (i < bytes.size()) appendUtf8(0xFFFD, out);
+  return out;
+}
+
+void addLine(std::string_view line, std::vector<std::string>& argList) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   // The text of a line is what a C string of it would hold.
-  size_t nul = line.find('\0');
-  if (nul != std::string::npos) line.resize(nul);
-  if (!line.empty()) argList.push_back(line);
-  line.clear();
+  line = line.substr(0, line.find('\0'));
+  if (!line.empty()) argList.emplace_back(line);
 }
 
 }  // namespace
 
-void readResponseFile(const char* fileName, std::vector<std::string>& argList) {
-  FILE* file = std::fopen(fileName, "rb");
-  if (!file) return;
-  std::string line;
-  char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) {
-    const char* p = buf;
-    const char* end = buf + n;
-    while (p < end) {
-      auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-      if (!lf) {
-        line.append(p, end);
-        break;
-      }
-      line.append(p, lf);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      addLine(line, argList);
-      p = lf + 1;
-    }
+std::string responseFileText(std::string bytes) {
+  const std::string_view view = bytes;
+  if (view.starts_with("\xEF\xBB\xBF")) return bytes.substr(3);
+  if (view.starts_with("\xFF\xFE")) return utf8FromUtf16(view.substr(2), false);
+  if (view.starts_with("\xFE\xFF")) return utf8FromUtf16(view.substr(2), true);
+  return unmarkedTextToUtf8(std::move(bytes));
+}
+
+void addResponseLines(std::string_view text, std::vector<std::string>& argList) {
+  size_t lf;
+  while ((lf = text.find('\n')) != std::string_view::npos) {
+    addLine(text.substr(0, lf), argList);
+    text.remove_prefix(lf + 1);
   }
-  std::fclose(file);
-  addLine(line, argList);  // a last line without a line break
+  // A last line without a line break; a CR alone at the very end is no
+  // line break, so it stays.
+  if (!text.empty()) {
+    text = text.substr(0, text.find('\0'));
+    if (!text.empty()) argList.emplace_back(text);
+  }
+}
+
+bool readResponseFile(const std::string& fileName, std::vector<std::string>& argList) {
+  std::string bytes;
+  switch (readWholeFile(fileName, bytes)) {
+    case ReadStatus::Ok:
+      break;
+    case ReadStatus::CannotRead:
+      return false;
+    case ReadStatus::OutOfMemory:
+      throw std::bad_alloc();
+  }
+  addResponseLines(responseFileText(std::move(bytes)), argList);
+  return true;
 }
 
 void collectArguments(int argc, char** argv, std::vector<std::string>& argList) {
   for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] == '@')
-      readResponseFile(argv[i] + 1, argList);
-    else
-      argList.emplace_back(argv[i]);
+    const char* arg = argv[i];
+    // "@" alone names no file and adds nothing.
+    if (arg[0] == '@' && (arg[1] == '\0' || readResponseFile(arg + 1, argList))) continue;
+    argList.emplace_back(arg);
   }
 }
 

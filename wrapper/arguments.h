@@ -2,16 +2,27 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Arguments 1 onwards in order; each "@file" argument is replaced by the
-// lines of that file.
+// lines of that file, or forwarded as it stands when the file cannot be
+// read, so that the tool reports it.
 void collectArguments(int argc, char** argv, std::vector<std::string>& argList);
 
-// Appends one argument per line of the file: the line break (LF, or CR LF)
-// is dropped, a line is cut at a NUL byte, and empty lines are skipped.
-// A file that cannot be opened adds nothing.
-void readResponseFile(const char* fileName, std::vector<std::string>& argList);
+// Appends the lines of the file: see addResponseLines. Returns false, and
+// adds nothing, when the file cannot be opened or read to its end. Throws
+// std::bad_alloc when memory runs out.
+bool readResponseFile(const std::string& fileName, std::vector<std::string>& argList);
+
+// A response file's bytes as text: a UTF-8 byte-order mark is dropped, a
+// UTF-16 one (LE or BE) decodes the rest from UTF-16 to UTF-8, and text
+// without a mark is the platform's (unmarkedTextToUtf8).
+std::string responseFileText(std::string bytes);
+
+// Appends one argument per line: the line break (LF, or CR LF) is dropped,
+// a line is cut at a NUL character, and empty lines are skipped.
+void addResponseLines(std::string_view text, std::vector<std::string>& argList);
 
 // toolCommand, then each argument text followed by one blank.
 std::string composeCommandLine(const std::string& toolCommand,

@@ -1,5 +1,6 @@
 #include "arguments.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,13 @@ TEST(Arguments, ResponseFilesExpandInPlaceOneLevel) {
   const std::string f = writeTemp("f", "x\n\ny z\n@f\n");
   EXPECT_EQ(collect({"a", at(f), "b", at(f)}),
             (Texts{"a", "x", "y z", "@f", "b", "x", "y z", "@f"}));
-  EXPECT_EQ(collect({at(tempPath("missing")), "@", "c"}), Texts{"c"});
+  // A file that cannot be read is forwarded as it stands, for the tool to
+  // report; "@" alone names no file.
+  const std::string missing = at(tempPath("missing"));
+  EXPECT_EQ(collect({missing, "@", "c"}), (Texts{missing, "c"}));
+  const std::string folder = tempPath("folder");
+  std::filesystem::create_directories(folder);
+  EXPECT_EQ(collect({at(folder)}), Texts{at(folder)});
   EXPECT_EQ(collect({}), Texts{});
 }
 

@@ -8,6 +8,7 @@
 
 #include "arguments.h"
 #include "interpreter.h"
+#include "platform.h"
 #include "tool-command.h"
 
 #ifndef WRAPPER_LINK_OPTION
@@ -17,8 +18,12 @@
 namespace {
 
 int run(int argc, char** argv) {
-  std::string toolCommand = resolveToolCommand(argc > 0 ? argv[0] : "");
-  if (WRAPPER_LINK_OPTION) applyLinkOption(argc, argv, toolCommand);
+  const std::string invocationName = argc > 0 ? argv[0] : "";
+  std::string toolCommand = resolveToolCommand(invocationName.c_str());
+  // Started by a name without the marker, the wrapper runs itself by its
+  // full name, and that second start applies the option.
+  if (WRAPPER_LINK_OPTION && hasWrapperMarker(invocationName))
+    applyLinkOption(argc, argv, toolCommand);
   std::vector<std::string> argList;
   collectArguments(argc, argv, argList);
   const std::string commandLine = composeCommandLine(toolCommand, argList);
@@ -26,14 +31,28 @@ int run(int argc, char** argv) {
   return runThroughInterpreter(toolCommand, commandLine);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+template <typename Run>
+int reportingOutOfMemory(Run run) {
   try {
-    return run(argc, argv);
+    return run();
   } catch (const std::bad_alloc&) {
     // The same report on every platform.
     std::fputs("Out of memory\n: Not enough space\n", stderr);
     return -1;
   }
 }
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+  return reportingOutOfMemory([&] {
+    Utf8Arguments args(argc, argv);
+    return run(args.argc(), args.argv());
+  });
+}
+#else
+int main(int argc, char** argv) {
+  return reportingOutOfMemory([&] { return run(argc, argv); });
+}
+#endif

@@ -1,35 +1,128 @@
 #include "interpreter.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "quoting.h"
+#include "interpreter-plan.h"
+#include "platform.h"
 
 extern char** environ;
 
 namespace {
 
+// The signals that end or interrupt a build step. While the interpreter
+// runs, the wrapper passes them on instead of dying before its tool.
+constexpr int kForwarded[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+volatile sig_atomic_t childPid = 0;     // 0 until the interpreter started
+volatile sig_atomic_t childGroup = 0;   // 1: it leads a process group of its own
+volatile sig_atomic_t pendingSignal = 0;
+
+void forward(int sig) {
+  const pid_t pid = childPid;
+  if (pid <= 0) {
+    pendingSignal = sig;
+  } else if (childGroup) {
+    kill(-pid, sig);  // the interpreter and the tool it started
+  } else if (sig == SIGTERM || sig == SIGHUP) {
+    kill(pid, sig);
+  }
+  // In the terminal's process group, SIGINT and SIGQUIT from the keyboard
+  // reached the tool already: the wrapper ignores them, as system() does.
+}
+
+// With a terminal whose foreground the wrapper is, the interpreter stays in
+// the wrapper's process group, so that keys typed there reach the tool and
+// the build tool alike. Otherwise (build tools, IDEs, CI) it gets a group of
+// its own, so that a signal sent to the wrapper alone reaches the tool too.
+bool inTerminalForeground() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    const pid_t foreground = tcgetpgrp(fd);
+    if (foreground != -1) return foreground == getpgrp();
+  }
+  return false;
+}
+
+class SignalScope {
+ public:
+  SignalScope() {
+    // Inherited as ignored, SIGCHLD would make waitpid fail.
+    signal(SIGCHLD, SIG_DFL);
+    sigemptyset(&toDefault_);
+    sigaddset(&toDefault_, SIGCHLD);
+    sigemptyset(&blocked_);
+    struct sigaction action {};
+    action.sa_handler = forward;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < std::size(kForwarded); ++i) {
+      sigaction(kForwarded[i], nullptr, &saved_[i]);
+      // A signal inherited as ignored (nohup, a background job) stays so.
+      if (saved_[i].sa_handler == SIG_IGN) continue;
+      sigaction(kForwarded[i], &action, nullptr);
+      sigaddset(&toDefault_, kForwarded[i]);
+      sigaddset(&blocked_, kForwarded[i]);
+    }
+    // Held back until the interpreter's process id is known.
+    sigprocmask(SIG_BLOCK, &blocked_, &savedMask_);
+  }
+  ~SignalScope() {
+    sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
+    for (size_t i = 0; i < std::size(kForwarded); ++i)
+      sigaction(kForwarded[i], &saved_[i], nullptr);
+  }
+  void started(pid_t pid, bool ownGroup) {
+    childGroup = ownGroup;
+    childPid = pid;
+    sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
+    if (pendingSignal) forward(pendingSignal);
+  }
+  const sigset_t& toDefault() const { return toDefault_; }
+  const sigset_t& savedMask() const { return savedMask_; }
+
+ private:
+  struct sigaction saved_[std::size(kForwarded)];
+  sigset_t toDefault_;
+  sigset_t blocked_;
+  sigset_t savedMask_;
+};
+
 // 0 when started, else the error number.
-int spawn(const char* path, bool searchPath, const char* a1, const char* a2,
+int spawn(const InterpreterCall& call, const SignalScope& signals, bool ownGroup,
           pid_t& pid) {
   // posix_spawn takes non-const argument strings it never changes.
-  char* argv[] = {const_cast<char*>(path), const_cast<char*>(a1),
-                  const_cast<char*>(a2), nullptr};
-  return searchPath ? posix_spawnp(&pid, path, nullptr, nullptr, argv, environ)
-                    : posix_spawn(&pid, path, nullptr, nullptr, argv, environ);
+  char* argv[] = {const_cast<char*>(call.program.c_str()),
+                  const_cast<char*>(call.arguments[0].c_str()),
+                  const_cast<char*>(call.arguments[1].c_str()), nullptr};
+  posix_spawnattr_t attributes;
+  if (int error = posix_spawnattr_init(&attributes)) return error;
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (ownGroup) flags |= POSIX_SPAWN_SETPGROUP;
+  posix_spawnattr_setflags(&attributes, flags);
+  posix_spawnattr_setsigdefault(&attributes, &signals.toDefault());
+  posix_spawnattr_setsigmask(&attributes, &signals.savedMask());
+  posix_spawnattr_setpgroup(&attributes, 0);
+  const int error =
+      call.searchPath
+          ? posix_spawnp(&pid, call.program.c_str(), nullptr, &attributes, argv, environ)
+          : posix_spawn(&pid, call.program.c_str(), nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  return error;
 }
 
 int waitFor(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
-      std::fprintf(stderr, "Cannot wait for the command interpreter: %s\n",
-                   std::strerror(errno));
+      printError(std::string("Cannot wait for the command interpreter: ") +
+                 std::strerror(errno) + "\n");
       return -1;
     }
   }
@@ -41,16 +134,19 @@ int waitFor(pid_t pid) {
 
 int runThroughInterpreter(const std::string& toolCommand,
                           const std::string& commandLine) {
-  pid_t pid;
-  const char* comspec = std::getenv("COMSPEC");
-  if (comspec && *comspec) {
-    const std::string line = cmdCommandLine(toolCommand, commandLine);
-    if (spawn(comspec, true, "/c", line.c_str(), pid) == 0) return waitFor(pid);
+  const auto calls = posixInterpreterCalls(toolCommand, commandLine, std::getenv("COMSPEC"));
+  SignalScope signals;
+  const bool ownGroup = !inTerminalForeground();
+  int error = 0;
+  for (const InterpreterCall& call : calls) {
+    pid_t pid;
+    error = spawn(call, signals, ownGroup, pid);
+    if (error == 0) {
+      signals.started(pid, ownGroup);
+      return waitFor(pid);
+    }
   }
-  const std::string line = shellCommandLine(toolCommand, commandLine);
-  int error = spawn("/bin/sh", false, "-c", line.c_str(), pid);
-  if (error == 0) return waitFor(pid);
-  std::fprintf(stderr, "Cannot run the command interpreter: %s\n",
-               std::strerror(error));
+  printError(std::string("Cannot run the command interpreter: ") + std::strerror(error) +
+             "\n");
   return -1;
 }

@@ -9,10 +9,6 @@ std::string executableOf(const std::string& toolCommand) {
   return toolCommand.substr(0, toolCommand.size() - 1);
 }
 
-bool needsCmdQuotes(const std::string& exe) {
-  return exe.find_first_of(" \t&<>()@^|") != std::string::npos;
-}
-
 bool needsShellQuotes(const std::string& exe) {
   for (char ch : exe) {
     const auto c = static_cast<unsigned char>(ch);
@@ -27,10 +23,14 @@ bool needsShellQuotes(const std::string& exe) {
 
 }  // namespace
 
+bool cmdNeedsQuotes(const std::string& executable) {
+  return executable.find_first_of(" \t&<>()@^|,;=") != std::string::npos;
+}
+
 std::string cmdCommandLine(const std::string& toolCommand,
                            const std::string& commandLine) {
   const std::string exe = executableOf(toolCommand);
-  if (!needsCmdQuotes(exe)) return commandLine;
+  if (!cmdNeedsQuotes(exe)) return commandLine;
   return "\"\"" + exe + "\"" + commandLine.substr(exe.size()) + "\"";
 }
 

@@ -4,6 +4,10 @@
 
 #include <string>
 
+// Whether cmd.exe needs the executable in quotes: a blank, a tab, or one
+// of &<>()@^| and the other separators ,;=.
+bool cmdNeedsQuotes(const std::string& executable);
+
 // For cmd.exe /c (and an interpreter named by COMSPEC). An executable with
 // blanks or any of &<>()@^| is quoted, and the whole line is put in one more
 // pair of quotes, which cmd /c strips again.

@@ -8,11 +8,24 @@ constexpr char kLinkOption[] = "--use-gcc-to-link";
 constexpr size_t kExeSuffixLength = 5;  // ".exe "
 }  // namespace
 
-std::string resolveToolCommand(const char* invocationName) {
-  std::string name = invocationName;
-  // Independent of any locale: only A-Z change.
+namespace {
+
+// Independent of any locale: only A-Z change, so no byte of a multi-byte
+// UTF-8 character does.
+std::string lowerCased(std::string name) {
   for (char& c : name)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
+
+}  // namespace
+
+bool hasWrapperMarker(const std::string& invocationName) {
+  return lowerCased(invocationName).find(kMarker) != std::string::npos;
+}
+
+std::string resolveToolCommand(const char* invocationName) {
+  std::string name = lowerCased(invocationName);
   size_t marker = name.find(kMarker);
   if (marker != std::string::npos) name.resize(marker);
   return name + ".exe ";

@@ -3,32 +3,59 @@
 // for. An argument holding "--signal=N" anywhere raises that signal, so that
 // it also works as a command interpreter that gets killed. Started as an
 // interpreter ("/c" first), it prints the command line after "/c" as the
-// interpreter sees it: on Windows the raw text, not the C runtime's split.
+// interpreter sees it: on Windows the raw wide text (GetCommandLineW), not
+// the C runtime's split. On Windows every text is printed as UTF-8, exactly
+// what the tool received.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
-int main(int argc, char** argv) {
-#ifdef _WIN32
-  if (argc > 1 && std::strcmp(argv[1], "/c") == 0) {
-    const char* raw = std::strstr(GetCommandLineA(), " /c ");
-    std::printf("[/c]\n[%s]\n", raw ? raw + 4 : "");
-    return 0;
-  }
-#endif
+namespace {
+
+int dump(const std::vector<std::string>& args) {
   int status = 0;
-  for (int i = 1; i < argc; ++i) {
-    std::printf("[%s]\n", argv[i]);
-    if (std::strncmp(argv[i], "--exit=", 7) == 0) status = std::atoi(argv[i] + 7);
-    if (const char* sig = std::strstr(argv[i], "--signal=")) {
+  for (const std::string& arg : args) {
+    std::printf("[%s]\n", arg.c_str());
+    if (arg.starts_with("--exit=")) status = std::atoi(arg.c_str() + 7);
+    const size_t sig = arg.find("--signal=");
+    if (sig != std::string::npos) {
       std::fflush(stdout);
-      std::raise(std::atoi(sig + 9));
+      std::raise(std::atoi(arg.c_str() + sig + 9));
     }
   }
   return status;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+namespace {
+std::string utf8(const wchar_t* text) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(n > 0 ? n : 1), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), n, nullptr, nullptr);
+  bytes.resize(bytes.size() - 1);
+  return bytes;
+}
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc > 1 && std::wcscmp(argv[1], L"/c") == 0) {
+    const wchar_t* raw = std::wcsstr(GetCommandLineW(), L" /c ");
+    std::printf("[/c]\n[%s]\n", raw ? utf8(raw + 4).c_str() : "");
+    return 0;
+  }
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(utf8(argv[i]));
+  return dump(args);
+}
+#else
+int main(int argc, char** argv) { return dump({argv + 1, argv + argc}); }
+#endif

@@ -2,67 +2,76 @@
 // cases under Wine (which otherwise hands a program its full path as
 // argument 0 and takes COMSPEC from its own registry):
 //
-//   launch.exe [--cmd] [VAR=VALUE]... -- NAME [ARGS]...
+//   launch.exe [--cmd] [--detached] [VAR=VALUE]... -- NAME [ARGS]...
 //
-// sets the variables, then runs NAME with ARGS by CreateProcess with NAME
-// as written (so argument 0 is NAME), or with --cmd through "cmd.exe /c".
-// Ends with the program's exit status.
+// sets the variables (VAR= removes one), then runs NAME with ARGS by
+// CreateProcessW with NAME as written (so argument 0 is NAME), or with --cmd
+// through "cmd.exe /c". Ends with the program's exit status.
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace {
 
 // Quotes an argument the way the C runtime splits it again.
-std::string quote(const std::string& arg) {
-  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
-  std::string out = "\"";
+std::wstring quote(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
+  std::wstring out = L"\"";
   size_t backslashes = 0;
-  for (char c : arg) {
-    if (c == '\\') {
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
       ++backslashes;
     } else {
-      if (c == '"') out.append(backslashes + 1, '\\');
+      if (c == L'"') out.append(backslashes + 1, L'\\');
       backslashes = 0;
     }
     out += c;
   }
-  out.append(backslashes, '\\');
-  return out + "\"";
+  out.append(backslashes, L'\\');
+  return out + L"\"";
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int wmain(int argc, wchar_t** argv) {
   int i = 1;
   bool viaCmd = false;
-  if (i < argc && std::strcmp(argv[i], "--cmd") == 0) {
-    viaCmd = true;
-    ++i;
+  bool detached = false;
+  for (; i < argc && argv[i][0] == L'-' && argv[i][1] == L'-' && argv[i][2]; ++i) {
+    if (std::wcscmp(argv[i], L"--cmd") == 0) viaCmd = true;
+    if (std::wcscmp(argv[i], L"--detached") == 0) detached = true;
   }
-  for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-    std::string assignment = argv[i];
-    size_t eq = assignment.find('=');
-    if (eq == std::string::npos) continue;
-    SetEnvironmentVariableA(assignment.substr(0, eq).c_str(),
-                            assignment.substr(eq + 1).c_str());
+  for (; i < argc && std::wcscmp(argv[i], L"--") != 0; ++i) {
+    std::wstring assignment = argv[i];
+    size_t eq = assignment.find(L'=');
+    if (eq == std::wstring::npos) continue;
+    SetEnvironmentVariableW(assignment.substr(0, eq).c_str(),
+                            eq + 1 < assignment.size() ? assignment.substr(eq + 1).c_str()
+                                                       : nullptr);
   }
   if (++i >= argc) {
     std::fprintf(stderr, "launch: no program\n");
     return 2;
   }
-  std::string commandLine = viaCmd ? std::string("cmd.exe /c ") + argv[i] : quote(argv[i]);
-  for (++i; i < argc; ++i) commandLine += " " + quote(argv[i]);
+  std::wstring commandLine = viaCmd ? std::wstring(L"cmd.exe /c ") + argv[i] : quote(argv[i]);
+  for (++i; i < argc; ++i) commandLine += L" " + quote(argv[i]);
 
-  STARTUPINFOA startup{};
+  // --detached: as IDEs and CI agents start a build step, without a
+  // console and with its streams given as handles.
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  if (detached) {
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  }
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                      nullptr, nullptr, &startup, &process)) {
-    std::fprintf(stderr, "launch: cannot start %s (error %lu)\n",
-                 commandLine.c_str(), GetLastError());
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                      detached ? DETACHED_PROCESS : 0, nullptr, nullptr, &startup, &process)) {
+    std::fprintf(stderr, "launch: cannot start (error %lu)\n", GetLastError());
     return 2;
   }
   WaitForSingleObject(process.hProcess, INFINITE);

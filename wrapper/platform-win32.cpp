@@ -1,0 +1,115 @@
+#include "platform.h"
+
+#include <io.h>
+#include <windows.h>
+
+#include <new>
+
+#include "text-win32.h"
+
+namespace {
+
+std::wstring decode(UINT codePage, DWORD flags, const std::string& bytes) {
+  if (bytes.empty()) return {};
+  int n = MultiByteToWideChar(codePage, flags, bytes.data(), static_cast<int>(bytes.size()),
+                              nullptr, 0);
+  if (n <= 0) return {};
+  std::wstring text(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(codePage, flags, bytes.data(), static_cast<int>(bytes.size()),
+                      text.data(), n);
+  return text;
+}
+
+bool validUtf8(const std::string& bytes) {
+  return bytes.empty() ||
+         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                             static_cast<int>(bytes.size()), nullptr, 0) > 0;
+}
+
+// Under a UTF-8 manifest GetACP() says 65001; the code page that older
+// tools wrote in is the system locale's.
+UINT legacyCodePage() {
+  DWORD codePage = 0;
+  if (GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                     reinterpret_cast<LPWSTR>(&codePage),
+                     sizeof codePage / sizeof(WCHAR)) == 0 ||
+      codePage == 0)
+    return CP_ACP;
+  return codePage;
+}
+
+}  // namespace
+
+std::wstring wideFromUtf8(const std::string& utf8) { return decode(CP_UTF8, 0, utf8); }
+
+std::string utf8FromWide(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                              nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return {};
+  std::string text(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                      n, nullptr, nullptr);
+  return text;
+}
+
+ReadStatus readWholeFile(const std::string& name, std::string& bytes) {
+  bytes.clear();
+  HANDLE file = CreateFileW(wideFromUtf8(name).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? ReadStatus::OutOfMemory
+                                                     : ReadStatus::CannotRead;
+  ReadStatus status = ReadStatus::Ok;
+  try {
+    LARGE_INTEGER size;
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0)
+      bytes.reserve(static_cast<size_t>(size.QuadPart));
+    char buf[1 << 16];
+    for (;;) {
+      DWORD n = 0;
+      if (!ReadFile(file, buf, sizeof buf, &n, nullptr)) {
+        status = GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? ReadStatus::OutOfMemory
+                                                           : ReadStatus::CannotRead;
+        break;
+      }
+      if (n == 0) break;
+      bytes.append(buf, n);
+    }
+  } catch (const std::bad_alloc&) {
+    status = ReadStatus::OutOfMemory;
+  }
+  CloseHandle(file);
+  if (status != ReadStatus::Ok) bytes.clear();
+  return status;
+}
+
+std::string unmarkedTextToUtf8(std::string bytes) {
+  if (validUtf8(bytes)) return bytes;
+  return utf8FromWide(decode(legacyCodePage(), 0, bytes));
+}
+
+void printError(const std::string& text) {
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr)));
+  DWORD mode;
+  if (h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode)) {
+    // A console shows characters, whatever its code page.
+    std::fflush(stderr);
+    std::wstring wide;
+    for (wchar_t c : wideFromUtf8(text)) {
+      if (c == L'\n') wide += L'\r';
+      wide += c;
+    }
+    DWORD written;
+    WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return;
+  }
+  std::fputs(text.c_str(), stderr);
+}
+
+Utf8Arguments::Utf8Arguments(int argc, wchar_t** argv) {
+  for (int i = 0; i < argc; ++i) texts_.push_back(utf8FromWide(argv[i]));
+  for (std::string& text : texts_) pointers_.push_back(text.data());
+  pointers_.push_back(nullptr);
+}
