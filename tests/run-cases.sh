@@ -20,6 +20,7 @@
 #     --cmd                 with --run, on Windows: start NAME through cmd.exe
 #     --detached            with --run, on Windows: start NAME without a console
 #                           (DETACHED_PROCESS), its streams given as handles
+#     --kill-after MS       with --run, on Windows: terminate NAME after MS ms
 #     --only PLATFORM       run the case only on posix or only on windows
 #     --status N            expected exit status (default 0)
 #     --stdout TEXT         expected standard output, exactly (default empty)
@@ -73,7 +74,7 @@ show() {  # label file
 case_() {
   local name=$1; shift
   local prog=$PROG status=0 stdout= stdout_file= stderr= stderr_like= after= first_in=
-  local run= only= via_cmd= merged= detached=
+  local run= only= via_cmd= merged= detached= kill_after=
   local -a ins=() files=() envs=() checks=() copies=() setups=()
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
     case $1 in
@@ -85,6 +86,7 @@ case_() {
       --run) run=$2; shift 2 ;;
       --cmd) via_cmd=--cmd; shift ;;
       --detached) detached=--detached; shift ;;
+      --kill-after) kill_after=--kill-after=$2; shift 2 ;;
       --only) only=$2; shift 2 ;;
       --stderr-like) stderr_like=$2; shift 2 ;;
       --status) status=$2; shift 2 ;;
@@ -126,14 +128,21 @@ case_() {
   local actual
   local -a command=("$BIN_DIR/$prog$EXE_SUFFIX")
   if [ -n "$run" ] && [ "$PLATFORM" = windows ]; then
-    command=("$BIN_DIR/launch.exe" $via_cmd $detached "${envs[@]}" -- "$D${run//\//\\}")
+    command=("$BIN_DIR/launch.exe" $via_cmd $detached $kill_after "${envs[@]}" -- "$D${run//\//\\}")
     envs=()
   elif [ -n "$run" ]; then
     command=("./$run")
   fi
   : >"$work_root/$name.err"
+  # Exported, not given to env, which would take a program path holding
+  # "=" for one more variable; only a preloaded library is given to env,
+  # after timeout, which it must not reach.
+  local -a preload=()
   (cd "$dir" && if [ -n "$merged" ]; then exec 2>&1; else exec 2>"$work_root/$name.err"; fi &&
-      timeout 120 env "${envs[@]}" $EXEC_PREFIX "${command[@]}" "$@" </dev/null) >"$work_root/$name.out"
+      for item in "${envs[@]}"; do
+        if [[ $item == LD_PRELOAD=* ]]; then preload=(env "$item"); else export "$item"; fi
+      done &&
+      exec timeout 120 "${preload[@]}" $EXEC_PREFIX "${command[@]}" "$@" </dev/null) >"$work_root/$name.out"
   actual=$?
 
   local problems=()

@@ -62,6 +62,85 @@ many_response_files() {
 }
 check response-files-are-closed many_response_files
 
+# A build step's lifetime. slow.exe works for two seconds and leaves
+# "finished"; interrupted, it takes a second to clean up, leaves
+# "interrupted" and ends with 5.
+cp "$BIN_DIR/toolshim" slow-wrapper.exe
+cat >slow.exe <<'SH'
+#!/bin/sh
+trap 'sleep 1; touch interrupted; exit 5' INT
+sleep 2 & wait
+touch finished
+SH
+chmod +x slow.exe
+
+# SIGTERM or SIGHUP sent to the wrapper alone, as a build tool's timeout does,
+# ends the shell and the tool it started (";" makes the tool the shell's
+# child); the wrapper ends as they did.
+killed_alone() {  # signal number
+  rm -f finished
+  env -u COMSPEC ./slow-wrapper.exe ';' true &
+  local pid=$!
+  sleep 0.5
+  kill -"$1" $pid
+  wait $pid
+  local status=$?
+  sleep 2.5
+  echo "status $status"; ls
+  [ $status = $((128 + $1)) ] && [ ! -e finished ]
+}
+check sigterm-ends-the-tool killed_alone 15
+check sighup-ends-the-tool killed_alone 1
+
+# SIGINT to the wrapper alone reaches the tool, which decides; the wrapper
+# waits until it has cleaned up. /bin/sh, too, waits for the tool and then
+# ends by SIGINT, so the status is 130, as with "sh -c" alone. (perl: a
+# background job of a script starts with SIGINT ignored.)
+interrupted_alone() {
+  rm -f interrupted
+  env -u COMSPEC perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV' ./slow-wrapper.exe &
+  local pid=$!
+  sleep 0.5
+  kill -INT $pid
+  wait $pid
+  local status=$?
+  echo "status $status"; ls
+  [ $status = 130 ] && [ -e interrupted ]
+}
+check sigint-reaches-the-tool interrupted_alone
+
+# Ctrl-C typed at a terminal reaches the tool; the wrapper ignores it and
+# ends only when the tool has cleaned up.
+ctrl_c_at_terminal() {
+  rm -f interrupted
+  env -u COMSPEC python3 - <<'PY'
+import os, pty, sys
+import time
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv("./slow-wrapper.exe", ["./slow-wrapper.exe"])
+time.sleep(0.5)
+os.write(fd, b"\x03")
+try:
+    while os.read(fd, 1024):
+        pass
+except OSError:
+    pass
+_, status = os.waitpid(pid, 0)
+code = os.waitstatus_to_exitcode(status)
+cleaned = os.path.exists("interrupted")
+print("status", code, "cleaned up before the wrapper ended:", cleaned)
+sys.exit(0 if code == 130 and cleaned else 1)
+PY
+}
+check ctrl-c-at-a-terminal-reaches-the-tool ctrl_c_at_terminal
+
+# Started with SIGCHLD ignored, as some agents start their steps.
+sigchld_ignored() {
+  env -u COMSPEC perl -e '$SIG{CHLD} = "IGNORE"; exec @ARGV' ./gcc-wrapper.exe -c hello.c -DANSWER=1 -o h.o
+}
+check sigchld-ignored-by-the-caller sigchld_ignored
+
 out_of_memory() {
   yes a | head -c 40000000 >big.rsp
   (ulimit -v 120000; exec ./gcc-wrapper.exe @big.rsp) >oom.out 2>oom.err

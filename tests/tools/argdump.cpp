@@ -1,7 +1,9 @@
 // A stand-in tool for the wrapper tests: prints each argument in brackets,
 // one per line, then ends with the status that an argument "--exit=N" asks
 // for. An argument holding "--signal=N" anywhere raises that signal, so that
-// it also works as a command interpreter that gets killed. Started as an
+// it also works as a command interpreter that gets killed. "--sleep=MS"
+// waits, "--touch=FILE" writes FILE: a tool that is still at work when its
+// wrapper is killed leaves no FILE behind if it was ended too. Started as an
 // interpreter ("/c" first), it prints the command line after "/c" as the
 // interpreter sees it: on Windows the raw wide text (GetCommandLineW), not
 // the C runtime's split. On Windows every text is printed as UTF-8, exactly
@@ -10,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -23,7 +27,13 @@ int dump(const std::vector<std::string>& args) {
   int status = 0;
   for (const std::string& arg : args) {
     std::printf("[%s]\n", arg.c_str());
+    std::fflush(stdout);
     if (arg.starts_with("--exit=")) status = std::atoi(arg.c_str() + 7);
+    if (arg.starts_with("--sleep="))
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(arg.c_str() + 8)));
+    if (arg.starts_with("--touch=")) {
+      if (FILE* f = std::fopen(arg.c_str() + 8, "w")) std::fclose(f);
+    }
     const size_t sig = arg.find("--signal=");
     if (sig != std::string::npos) {
       std::fflush(stdout);

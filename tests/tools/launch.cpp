@@ -2,11 +2,13 @@
 // cases under Wine (which otherwise hands a program its full path as
 // argument 0 and takes COMSPEC from its own registry):
 //
-//   launch.exe [--cmd] [--detached] [VAR=VALUE]... -- NAME [ARGS]...
+//   launch.exe [--cmd] [--detached] [--kill-after=MS] [VAR=VALUE]... -- NAME [ARGS]...
 //
 // sets the variables (VAR= removes one), then runs NAME with ARGS by
 // CreateProcessW with NAME as written (so argument 0 is NAME), or with --cmd
-// through "cmd.exe /c". Ends with the program's exit status.
+// through "cmd.exe /c". Ends with the program's exit status. --kill-after
+// terminates the program after MS milliseconds, as a build tool's timeout
+// or stop button does.
 #include <windows.h>
 
 #include <cstdio>
@@ -39,9 +41,12 @@ int wmain(int argc, wchar_t** argv) {
   int i = 1;
   bool viaCmd = false;
   bool detached = false;
+  DWORD killAfter = INFINITE;
   for (; i < argc && argv[i][0] == L'-' && argv[i][1] == L'-' && argv[i][2]; ++i) {
     if (std::wcscmp(argv[i], L"--cmd") == 0) viaCmd = true;
     if (std::wcscmp(argv[i], L"--detached") == 0) detached = true;
+    if (std::wcsncmp(argv[i], L"--kill-after=", 13) == 0)
+      killAfter = static_cast<DWORD>(std::wcstoul(argv[i] + 13, nullptr, 10));
   }
   for (; i < argc && std::wcscmp(argv[i], L"--") != 0; ++i) {
     std::wstring assignment = argv[i];
@@ -74,7 +79,10 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "launch: cannot start (error %lu)\n", GetLastError());
     return 2;
   }
-  WaitForSingleObject(process.hProcess, INFINITE);
+  if (WaitForSingleObject(process.hProcess, killAfter) == WAIT_TIMEOUT) {
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, INFINITE);
+  }
   DWORD status = 0;
   GetExitCodeProcess(process.hProcess, &status);
   return static_cast<int>(status);
