@@ -8,6 +8,10 @@ cmake --preset default
 cmake --build --preset default
 ctest --preset default
 
+# The release package, as a user unpacks it.
+cmake --workflow --preset dist-native
+tests/package-test.sh "$PWD"/build/dist-native/fwtools-*.tar.gz "$PWD/build/default/bin"
+
 if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then
   if [ "${CI:-}" = true ]; then
     echo "CI needs g++-mingw-w64-x86-64-posix and wine64 for the Windows cases" >&2
@@ -40,3 +44,6 @@ done
 cmake --preset windows
 cmake --build --preset windows
 ctest --preset windows
+
+cmake --workflow --preset dist-windows
+EXEC_PREFIX=wine tests/package-test.sh "$PWD"/build/dist-windows/fwtools-*-win64.zip "$PWD/build/windows/bin"
