@@ -1,6 +1,8 @@
 // Response-file reading and command-line composition on any file contents:
 // the argument texts are the file's lines as an independent split gives
-// them, and the command line is the tool, then each text and one blank.
+// them (after a UTF-8 byte-order mark; a file with a UTF-16 mark gives
+// valid UTF-8 texts), and the command line is the tool, then each text and
+// one blank.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,16 +27,36 @@ std::vector<std::string> referenceSplit(const std::string& bytes) {
   return texts;
 }
 
+bool validUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t n = c < 0x80 ? 1 : c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3
+                   : c >= 0xF0 && c < 0xF5 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string path = writeInput("args.rsp", data, size);
   std::vector<std::string> argList;
-  readResponseFile(path.c_str(), argList);
+  REQUIRE(readResponseFile(path, argList));
   std::remove(path.c_str());
 
-  REQUIRE(argList == referenceSplit(bytes));
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    for (const std::string& text : argList) REQUIRE(validUtf8(text));
+    REQUIRE(argList == referenceSplit(responseFileText(bytes)));
+  } else if (bytes.starts_with("\xEF\xBB\xBF")) {
+    REQUIRE(argList == referenceSplit(bytes.substr(3)));
+  } else {
+    REQUIRE(argList == referenceSplit(bytes));
+  }
   const std::string tool = "c:\\tools\\xyz-elf-ld.exe ";
   std::string expected = tool;
   for (const std::string& text : argList) expected += text + " ";

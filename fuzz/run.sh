@@ -28,6 +28,9 @@ done
 printf 'x\n\ny z\n@f\n' >"$rsp/lines"
 printf -- '-c\r\n   \r\n@nested\r\n\r\n\tq"t"\r\nlast' >"$rsp/crlf"
 printf 'ab\0cd\n\0x\ny' >"$rsp/nul"
+printf '\xff\xfe-\0o\0\r\0\n\0\x3a\x04\0\xd8' >"$rsp/utf16le"
+printf '\xfe\xff\0-\0\n\xd8\x3d\xde\x00' >"$rsp/utf16be"
+printf '\xef\xbb\xbf-o\r\n' >"$rsp/utf8-mark"
 cp tests/fixtures/app-crlf.hex "$rsp/hex"
 
 status=0

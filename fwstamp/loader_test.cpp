@@ -103,23 +103,25 @@ TEST(Loader, TheRegionTestTriesTheApplicationRegionFirst) {
 }
 
 TEST(Loader, ReadErrorIsNoEndOfFile) {
-  // A folder opens on POSIX but cannot be read; the loader is handed one
-  // here to see the read error, which the program never lets through.
   const std::string dir = tempPath("folder");
   std::filesystem::create_directories(dir);
-  FILE* f = std::fopen(dir.c_str(), "rb");
-  if (!f) GTEST_SKIP() << "folders cannot be opened as streams here";
   LoadedImage loaded;
+  // Nothing but a regular file is opened.
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(loadHexImage(dir.c_str(), model("ZR4_PLUS"), false, loaded));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open file\n");
+
+#ifndef _WIN32
+  // A folder opens as a stream on POSIX but cannot be read: handed to the
+  // loader here, it shows the read error.
+  FILE* f = std::fopen(dir.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
   testing::internal::CaptureStdout();
   EXPECT_FALSE(loadHexStream(f, model("ZR4_PLUS"), false, loaded));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot read file\n");
   EXPECT_EQ(loaded.image, nullptr);
   std::fclose(f);
-
-  // Nothing but a regular file is opened.
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(loadHexImage(dir.c_str(), model("ZR4_PLUS"), false, loaded));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open file\n");
+#endif
 }
 
 TEST(Loader, RecordsBeforeAnyAddressRecordAndPassedOverTypes) {

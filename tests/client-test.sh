@@ -16,16 +16,7 @@ work=${TMPDIR:-/tmp}/fwtools-clients-$$-$RANDOM
 mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 case $work in *[A-Z]*) echo "the work folder $work holds capitals" >&2; exit 1 ;; esac
-passed=0
-failed=0
-check() {  # name, then a command that succeeds when the case holds
-  local name=$1; shift
-  if "$@" >"$work/$name.log" 2>&1; then
-    passed=$((passed + 1)); echo "ok     $name"
-  else
-    failed=$((failed + 1)); echo "FAILED $name"; tail -n 40 "$work/$name.log" | sed 's/^/  | /'
-  fi
-}
+. "$(dirname "$0")/checks.sh"
 
 tc=$work/toolchain
 mkdir -p "$tc"
@@ -83,5 +74,4 @@ make_compile_error() {
 }
 check make-compile-error-stops-the-build make_compile_error
 
-printf '%d passed, %d failed\n' "$passed" "$failed"
-[ "$failed" -eq 0 ]
+checks_done

@@ -17,16 +17,7 @@ EXEC_PREFIX=${EXEC_PREFIX:-}
 version=$(sed -n 's/^project(fwtools VERSION \([0-9.]*\).*/\1/p' "$here/../CMakeLists.txt")
 work=$(mktemp -d "${TMPDIR:-/tmp}/fwtools-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-check() {  # name, then a command that succeeds when the case holds
-  local name=$1; shift
-  if (cd "$work" && "$@") >"$work/$name.log" 2>&1; then
-    passed=$((passed + 1)); echo "ok     $name"
-  else
-    failed=$((failed + 1)); echo "FAILED $name"; sed 's/^/  | /' "$work/$name.log"
-  fi
-}
+. "$(dirname "$0")/checks.sh"
 
 case $package in
   *.zip) windows=1 exe=.exe; (cd "$work" && unzip -q "$package") ;;
@@ -106,5 +97,4 @@ else
   check programs-are-static static_programs
 fi
 
-printf '%d passed, %d failed\n' "$passed" "$failed"
-[ "$failed" -eq 0 ]
+checks_done

@@ -9,16 +9,7 @@ set -u
 : "${BIN_DIR:?BIN_DIR must name the folder of the built programs}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/fwtools-gcc.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-check() {  # name, then a command that succeeds when the case holds
-  local name=$1; shift
-  if "$@" >"$work/$name.log" 2>&1; then
-    passed=$((passed + 1)); echo "ok     $name"
-  else
-    failed=$((failed + 1)); echo "FAILED $name"; sed 's/^/  | /' "$work/$name.log"
-  fi
-}
+. "$(dirname "$0")/checks.sh"
 
 # The wrappers derive lower-cased paths, so they are started by relative
 # names from inside the folder.
@@ -154,5 +145,4 @@ if [ -z "${FWTOOLS_SANITIZED:-}" ]; then
   check out-of-memory-report out_of_memory
 fi
 
-printf '%d passed, %d failed\n' "$passed" "$failed"
-[ "$failed" -eq 0 ]
+checks_done

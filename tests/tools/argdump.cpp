@@ -18,7 +18,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <windows.h>
+#include "utf8-win32.h"
 #endif
 
 namespace {
@@ -46,15 +46,6 @@ int dump(const std::vector<std::string>& args) {
 }  // namespace
 
 #ifdef _WIN32
-namespace {
-std::string utf8(const wchar_t* text) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(n > 0 ? n : 1), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), n, nullptr, nullptr);
-  bytes.resize(bytes.size() - 1);
-  return bytes;
-}
-}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc > 1 && std::wcscmp(argv[1], L"/c") == 0) {

@@ -8,15 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "utf8-win32.h"
 
-std::string utf8(const wchar_t* text) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(n > 0 ? n : 1), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), n, nullptr, nullptr);
-  bytes.resize(bytes.size() - 1);
-  return bytes;
-}
+namespace {
 
 std::string version(DWORD high, DWORD low) {
   return std::to_string(HIWORD(high)) + "." + std::to_string(LOWORD(high)) + "." +
