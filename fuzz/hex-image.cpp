@@ -8,27 +8,8 @@
 
 #include "capture.h"
 #include "header.h"
-#include "hex-digits.h"
 #include "loader.h"
 #include "models.h"
-
-namespace {
-
-const char* const kFailures[] = {
-    "Cannot malloc enough memory\n",
-    "Invalid file (Wrong address found)\n",
-    kBadHexDigitMessage,
-    kRecordTooShortMessage,
-    "Invalid file header\n",
-};
-
-bool endsWithFailure(const std::string& out) {
-  for (const char* message : kFailures)
-    if (out.ends_with(message)) return true;
-  return false;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static StdoutCapture capture;
@@ -42,14 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!file) file = std::fopen("/dev/null", "rb");  // fmemopen refuses size 0
   capture.begin();
   LoadedImage loaded;
-  const bool loadedOk = loadHexStream(file, model, extra, loaded);
+  const bool loadedOk = loadHexStream(file, model, extra, loaded) == StageResult::Ok;
   std::fclose(file);
   uint16_t checksum = 0;
-  const bool ok = loadedOk && computeChecksum(loaded, model, info, extra, checksum);
+  const bool ok =
+      loadedOk && computeChecksum(loaded, model, info, extra, checksum) == StageResult::Ok;
   const std::string out = capture.end();
 
-  // A failure status exactly when a message says so, and it comes last.
-  REQUIRE(ok != endsWithFailure(out));
+  // Failure messages are the driver's: the stages print none, and without
+  // -q and -Q nothing at all.
+  REQUIRE(out.find("Invalid") == std::string::npos && out.find("Cannot") == std::string::npos);
   if (!loadedOk) REQUIRE(!loaded.image);
   if (ok) {
     // The walk stayed in the image and summed what a plain loop sums.
@@ -65,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::snprintf(last, sizeof last, "  Checksum = %04x\n", checksum);
     REQUIRE(info ? out.ends_with(last) : out.find("Checksum") == std::string::npos);
   }
-  if (!info && !extra) REQUIRE(ok ? out.empty() : std::strchr(out.c_str(), '\n') == &out.back());
+  if (!info && !extra) REQUIRE(out.empty());
   return 0;
 }

@@ -34,15 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string before(reinterpret_cast<const char*>(data + 3), size - 3);
 
   capture.begin();
-  const int status = insertChecksum(openHexFile(path.c_str()), path.c_str(),
-                                    checksum, regionStart, info);
+  const StageResult status = insertChecksum(openHexFile(path.c_str()), checksum, regionStart, info);
   const std::string out = capture.end();
   const std::string after = readWhole(path);
   std::remove(path.c_str());
 
-  REQUIRE(status == 0 || status == -1);
   if (!info) REQUIRE(out.empty());
-  if (status != 0) {
+  if (status != StageResult::Ok) {
     REQUIRE(after == before);
     return 0;
   }

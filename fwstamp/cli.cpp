@@ -35,6 +35,64 @@ void printModelReport(const char* name, const ModelConfig& m) {
   std::printf(" MaxApplSize:   0x%08X\n", m.MaxApplSize);
 }
 
+// The message of each failure; the insertion's are printed only with -q.
+struct FailureMessage {
+  StageResult result;
+  const char* text;
+  bool onlyWithInfo;
+  bool withName;  // followed by the file's name
+};
+
+constexpr FailureMessage kFailureMessages[] = {
+    {StageResult::CannotOpen, "Cannot open file", false, false},
+    {StageResult::CannotRead, "Cannot read file", false, false},
+    {StageResult::NoMemory, "Cannot malloc enough memory", false, false},
+    {StageResult::WrongAddress, "Invalid file (Wrong address found)", false, false},
+    {StageResult::BadHexDigit, "Invalid file (Bad hex digit found)", false, false},
+    {StageResult::RecordTooShort, "Invalid file (Record too short)", false, false},
+    {StageResult::InvalidHeader, "Invalid file header", false, false},
+    {StageResult::CannotOpenOut, "Cannot open out file: ", true, true},
+    {StageResult::NoHeaderRecord, "Failed to find line to insert CRC", true, false},
+    {StageResult::HeaderRecordTooShort, "Invalid file (Record too short)", true, false},
+    {StageResult::HeaderRecordBadDigit, "Invalid file (Bad hex digit found)", true, false},
+    {StageResult::CannotWrite, "Cannot write out file: ", true, true},
+};
+
+// The exit status of a run whose stages ended with `result`, after its
+// message.
+int finish(StageResult result, bool printInfo, const char* hexFileName) {
+  if (result == StageResult::Ok) return 0;
+  for (const FailureMessage& m : kFailureMessages) {
+    if (m.result != result || (m.onlyWithInfo && !printInfo)) continue;
+    std::printf("%s", m.text);
+    if (m.withName) printName(hexFileName);
+    std::printf("\n");
+  }
+  return -1;
+}
+
+// Load, check, insert: the first failure ends the run.
+StageResult runStages(const char* hexFileName, const ModelConfig& selectedModel,
+                      bool printInfo, bool printExtraInfo) {
+  // One open file from loading to the final write: the file summed is the
+  // file stamped, even when another one is renamed over its name meanwhile.
+  HexFile file = openHexFile(hexFileName);
+  if (!file.stream) return StageResult::CannotOpen;
+  LoadedImage loaded;
+  uint16_t checksum = 0;
+  StageResult result = loadHexStream(file.stream, selectedModel, printExtraInfo, loaded);
+  if (result == StageResult::Ok)
+    result = computeChecksum(loaded, selectedModel, printInfo, printExtraInfo, checksum);
+  if (result != StageResult::Ok) {
+    std::fclose(file.stream);
+    return result;
+  }
+  loaded.image.reset();
+  const uint32_t regionStart =
+      loaded.inApplRegion ? selectedModel.ApplStart : selectedModel.OsStart;
+  return insertChecksum(file, checksum, regionStart, printInfo);
+}
+
 }  // namespace
 
 int runFwstamp(int argc, char** argv) {
@@ -76,24 +134,6 @@ int runFwstamp(int argc, char** argv) {
     return -1;
   }
   const char* hexFileName = candidate;  // held whole, at any length
-
-  // One open file from loading to the final write: the file summed is the
-  // file stamped, even when another one is renamed over its name meanwhile.
-  HexFile file = openHexFile(hexFileName);
-  if (!file.stream) {
-    std::printf("Cannot open file\n");
-    return -1;
-  }
-  LoadedImage loaded;
-  uint16_t checksum = 0;
-  if (!loadHexStream(file.stream, selectedModel, printExtraInfo, loaded) ||
-      !computeChecksum(loaded, selectedModel, printInfo, printExtraInfo,
-                       checksum)) {
-    std::fclose(file.stream);
-    return -1;
-  }
-  loaded.image.reset();
-  const uint32_t regionStart =
-      loaded.inApplRegion ? selectedModel.ApplStart : selectedModel.OsStart;
-  return insertChecksum(file, hexFileName, checksum, regionStart, printInfo);
+  return finish(runStages(hexFileName, selectedModel, printInfo, printExtraInfo), printInfo,
+                hexFileName);
 }

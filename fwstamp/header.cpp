@@ -107,9 +107,9 @@ uint16_t sumImage(const uint8_t* stored, uint32_t start, uint32_t limit,
   return sum;
 }
 
-bool computeChecksum(const LoadedImage& loaded,
-                     const ModelConfig& selectedModel, bool printInfo,
-                     bool printExtraInfo, uint16_t& checksum) {
+StageResult computeChecksum(const LoadedImage& loaded,
+                            const ModelConfig& selectedModel, bool printInfo,
+                            bool printExtraInfo, uint16_t& checksum) {
   const ImageHeader h = readImageHeader(loaded);
   if (printInfo)
     std::printf(
@@ -122,12 +122,10 @@ bool computeChecksum(const LoadedImage& loaded,
     valid = false;
     if (printExtraInfo) std::printf("step[%04X] == 0 ", h.step);
   }
-  if (!valid || !walkValid(h, loaded.regionBase, printExtraInfo)) {
-    std::printf("Invalid file header\n");
-    return false;
-  }
+  if (!valid || !walkValid(h, loaded.regionBase, printExtraInfo))
+    return StageResult::InvalidHeader;
   checksum = sumImage(loaded.image.get(), h.check_start - loaded.regionBase,
                       h.check_end - loaded.regionBase, h.step);
   if (printInfo) std::printf("  Checksum = %04x\n", checksum);
-  return true;
+  return StageResult::Ok;
 }

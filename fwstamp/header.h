@@ -21,8 +21,8 @@ ImageHeader readImageHeader(const LoadedImage& loaded);
 uint16_t sumImage(const uint8_t* stored, uint32_t start, uint32_t limit,
                   uint16_t step);
 
-// Validates the header and computes the checksum. On an invalid header
-// prints "Invalid file header" and returns false.
-bool computeChecksum(const LoadedImage& loaded,
-                     const ModelConfig& selectedModel, bool printInfo,
-                     bool printExtraInfo, uint16_t& checksum);
+// Validates the header and computes the checksum: Ok, or InvalidHeader
+// (with -Q after the diagnostics of every failed test).
+StageResult computeChecksum(const LoadedImage& loaded,
+                            const ModelConfig& selectedModel, bool printInfo,
+                            bool printExtraInfo, uint16_t& checksum);

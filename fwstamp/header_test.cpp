@@ -42,7 +42,7 @@ Result run(const LoadedImage& loaded, const ModelConfig& m, bool info,
            bool extra) {
   Result r{false, 0, ""};
   testing::internal::CaptureStdout();
-  r.ok = computeChecksum(loaded, m, info, extra, r.checksum);
+  r.ok = computeChecksum(loaded, m, info, extra, r.checksum) == StageResult::Ok;
   r.out = testing::internal::GetCapturedStdout();
   return r;
 }
@@ -100,7 +100,7 @@ TEST(Header, RejectionsPrintTheirDiagnosticsOnOneLine) {
     uint32_t base;
     uint16_t step;
     uint32_t start, end;
-    const char* extra;  // the -Q text before "Invalid file header\n"
+    const char* extra;  // the -Q diagnostics of an invalid header
   } cases[] = {
       // No header at all.
       {&zr4, true, 0x06000000, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
@@ -154,15 +154,14 @@ TEST(Header, RejectionsPrintTheirDiagnosticsOnOneLine) {
     putHeader(loaded, c.step, c.start, c.end);
     Result quiet = run(loaded, *c.m, false, false);
     EXPECT_FALSE(quiet.ok) << c.extra;
-    EXPECT_EQ(quiet.out, "Invalid file header\n");
-    EXPECT_EQ(run(loaded, *c.m, false, true).out,
-              std::string(c.extra) + "Invalid file header\n");
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(run(loaded, *c.m, false, true).out, c.extra);
   }
-  // With -q alone: the calculating line and the message, no diagnostics.
+  // With -q alone: the calculating line, no diagnostics.
   LoadedImage loaded = image(0x06000000, true);
   EXPECT_EQ(run(loaded, zr4, true, false).out,
             "Calculating Checksum: step = ffff, start = ffffffff, end = "
-            "ffffffff\nInvalid file header\n");
+            "ffffffff\n");
 }
 
 TEST(Header, OsRegionBoundsAreInclusiveAndStartHasNoUpperTest) {

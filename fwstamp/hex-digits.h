@@ -13,11 +13,6 @@
 #define FWSTAMP_HEX_SSE2 1
 #endif
 
-// The messages for a record that breaks these conventions; the loader and
-// the insertion both print them.
-inline constexpr char kBadHexDigitMessage[] = "Invalid file (Bad hex digit found)\n";
-inline constexpr char kRecordTooShortMessage[] = "Invalid file (Record too short)\n";
-
 namespace hexdetail {
 constexpr uint8_t kInvalid = 0x10;
 constexpr std::array<uint8_t, 256> makeTable() {

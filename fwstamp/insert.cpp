@@ -15,30 +15,11 @@ void putByte(char* p, unsigned value) {
   p[1] = hexDigitChar(value & 0xF);
 }
 
-// Every failure of this stage: the message only with -q, the file closed
-// unchanged, status -1.
-int fail(FILE* file, bool printInfo, const char* message) {
-  if (printInfo) std::printf("%s", message);
+// Every failure of this stage closes the file, unchanged.
+StageResult fail(FILE* file, StageResult result) {
   std::fclose(file);
-  return -1;
+  return result;
 }
-
-// "Cannot open out file: NAME" and "Cannot write out file: NAME".
-void printWithName(const char* message, const char* hexFileName) {
-  std::printf("%s", message);
-  printName(hexFileName);
-  std::printf("\n");
-}
-
-int failWithName(FILE* file, bool printInfo, const char* message,
-                 const char* hexFileName) {
-  if (printInfo) printWithName(message, hexFileName);
-  std::fclose(file);
-  return -1;
-}
-
-constexpr char kCannotOpenOut[] = "Cannot open out file: ";
-constexpr char kCannotWrite[] = "Cannot write out file: ";
 
 // Positions past 2 GiB need the 64-bit seek of each platform.
 bool seekTo(FILE* file, unsigned long long pos) {
@@ -78,17 +59,17 @@ PatchResult patchHeaderRecord(char* record, size_t length,
   return PatchResult::Ok;
 }
 
-int insertChecksum(HexFile hexFile, const char* hexFileName,
-                   uint16_t checksum, uint32_t regionStart, bool printInfo) {
+StageResult insertChecksum(HexFile hexFile, uint16_t checksum, uint32_t regionStart,
+                           bool printInfo) {
   FILE* file = hexFile.stream;
-  if (!hexFile.writable) return failWithName(file, printInfo, kCannotOpenOut, hexFileName);
+  if (!hexFile.writable) return fail(file, StageResult::CannotOpenOut);
   const unsigned searchNumber = ((regionStart & 0xFFFFu) + 0x10u) * 256u;
   char searchText[16];
   std::snprintf(searchText, sizeof searchText, ":10%06X", searchNumber);
   const size_t searchLength = std::strlen(searchText);
   if (printInfo)
     std::printf("Searching for: %8X [%s]\n", searchNumber, searchText);
-  if (!seekTo(file, 0)) return failWithName(file, printInfo, kCannotWrite, hexFileName);
+  if (!seekTo(file, 0)) return fail(file, StageResult::CannotWrite);
 
   LineReader reader(file);
   Line line{};
@@ -98,7 +79,7 @@ int insertChecksum(HexFile hexFile, const char* hexFileName,
     found = line.length >= searchLength &&
             std::memcmp(line.text, searchText, searchLength) == 0;
   }
-  if (!found) return fail(file, printInfo, "Failed to find line to insert CRC\n");
+  if (!found) return fail(file, StageResult::NoHeaderRecord);
 
   char record[kHeaderRecordLength];
   std::memcpy(record, line.text,
@@ -108,16 +89,12 @@ int insertChecksum(HexFile hexFile, const char* hexFileName,
     case PatchResult::Ok:
       break;
     case PatchResult::TooShort:
-      return fail(file, printInfo, kRecordTooShortMessage);
+      return fail(file, StageResult::HeaderRecordTooShort);
     case PatchResult::BadDigit:
-      return fail(file, printInfo, kBadHexDigitMessage);
+      return fail(file, StageResult::HeaderRecordBadDigit);
   }
 
   bool written = writeBack(file, line.pos, record);
   written = std::fclose(file) == 0 && written;
-  if (!written) {
-    if (printInfo) printWithName(kCannotWrite, hexFileName);
-    return -1;
-  }
-  return 0;
+  return written ? StageResult::Ok : StageResult::CannotWrite;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform.h"
+#include "stage-result.h"
 
 constexpr unsigned kHeaderRecordLength = 43;  // ":10", offset, type, 16 bytes, checksum
 
@@ -17,8 +18,7 @@ PatchResult patchHeaderRecord(char* record, size_t length,
                               uint16_t checksum);
 
 // The stage, on the file the checksum was computed from (read to its end),
-// which it closes: 0 when the record was written back, -1 otherwise (the
-// message only with printInfo). The file is unchanged on every failure
-// before the final write.
-int insertChecksum(HexFile file, const char* hexFileName, uint16_t checksum,
-                   uint32_t regionStart, bool printInfo);
+// which it closes. The file is unchanged on every failure before the final
+// write.
+StageResult insertChecksum(HexFile file, uint16_t checksum, uint32_t regionStart,
+                           bool printInfo);

@@ -13,7 +13,7 @@ const std::string kExt = ":020000040600F4";
 const std::string kData0 = ":1000000000112233445566778899AABBCCDDEEFF78";
 
 struct Insert {
-  int status;
+  StageResult status;
   std::string out;
   std::string after;
 };
@@ -23,8 +23,7 @@ Insert insert(const std::string& before, bool info = true,
   std::string path = writeTemp("fw.hex", before);
   Insert r;
   testing::internal::CaptureStdout();
-  r.status = insertChecksum(openHexFile(path.c_str()), path.c_str(), checksum,
-                            0x06000000, info);
+  r.status = insertChecksum(openHexFile(path.c_str()), checksum, 0x06000000, info);
   r.out = testing::internal::GetCapturedStdout();
   r.after = readFile(path);
   return r;
@@ -57,7 +56,7 @@ TEST(Insert, RewritesOnlyTheRecordInPlace) {
   for (const std::string eol : {"\n", "\r\n"}) {
     const std::string tail = ":00000001FF" + eol + "\x1A";
     Insert r = insert(kExt + eol + kData0 + eol + kHeader + eol + tail);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, StageResult::Ok);
     EXPECT_EQ(r.out, "Searching for:     1000 [:10001000]\n");
     EXPECT_EQ(r.after, kExt + eol + kData0 + eol + kPatched + eol + tail);
   }
@@ -69,16 +68,16 @@ TEST(Insert, TheFirstMatchAmongTenLinesWins) {
   std::string nine;
   for (int i = 0; i < 9; ++i) nine += kExt + "\n";
   Insert r = insert(nine + kHeader + "\n" + kHeader + "\n");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, StageResult::Ok);
   EXPECT_EQ(r.after, nine + kPatched + "\n" + kHeader + "\n");
 
   r = insert(kHeader.substr(0, 9) + "00\n" + kHeader + "\n");
-  EXPECT_EQ(r.status, -1);  // the short first match is the one found
+  EXPECT_EQ(r.status, StageResult::HeaderRecordTooShort);  // the first match is the one found
 
   // All nine characters count: a type 03 record at the same offset is not it.
   const std::string type3 = ":10001003" + kHeader.substr(9);
   r = insert(type3 + "\n" + kHeader + "\n");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, StageResult::Ok);
   EXPECT_EQ(r.after, type3 + "\n" + kPatched + "\n");
 }
 
@@ -87,34 +86,29 @@ TEST(Insert, FailuresLeaveTheFileAlone) {
   for (int i = 0; i < 10; ++i) ten += kExt + "\n";
   const struct {
     std::string before;
-    const char* message;
+    StageResult result;
   } cases[] = {
-      {ten + kHeader + "\n", "Failed to find line to insert CRC\n"},
-      {kExt + "\n", "Failed to find line to insert CRC\n"},
-      {"", "Failed to find line to insert CRC\n"},
-      {":10001000FFFF0100\n" + kData0 + "\n", "Invalid file (Record too short)\n"},
-      {":10001000\n" + kData0 + "\n", "Invalid file (Record too short)\n"},
-      {kHeader.substr(0, 42) + "\r\n" + kData0 + "\n",
-       "Invalid file (Record too short)\n"},
-      {":10001000FFFF01002000 006FFFFFFFF00000706B2\n",
-       "Invalid file (Bad hex digit found)\n"},
+      {ten + kHeader + "\n", StageResult::NoHeaderRecord},
+      {kExt + "\n", StageResult::NoHeaderRecord},
+      {"", StageResult::NoHeaderRecord},
+      {":10001000FFFF0100\n" + kData0 + "\n", StageResult::HeaderRecordTooShort},
+      {":10001000\n" + kData0 + "\n", StageResult::HeaderRecordTooShort},
+      {kHeader.substr(0, 42) + "\r\n" + kData0 + "\n", StageResult::HeaderRecordTooShort},
+      {":10001000FFFF01002000 006FFFFFFFF00000706B2\n", StageResult::HeaderRecordBadDigit},
   };
   for (const auto& c : cases) {
     Insert r = insert(c.before);
-    EXPECT_EQ(r.status, -1) << c.before;
-    EXPECT_EQ(r.out, std::string("Searching for:     1000 [:10001000]\n") +
-                         c.message);
+    EXPECT_EQ(r.status, c.result) << c.before;
+    EXPECT_EQ(r.out, "Searching for:     1000 [:10001000]\n");
     EXPECT_EQ(r.after, c.before);
     Insert quiet = insert(c.before, false);
-    EXPECT_EQ(quiet.status, -1);
+    EXPECT_EQ(quiet.status, c.result);
     EXPECT_EQ(quiet.out, "");
   }
 
   // A file opened for reading only.
   std::string path = writeTemp("read-only.hex", kHeader + "\n");
   HexFile readOnly{std::fopen(path.c_str(), "rb"), false};
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(insertChecksum(readOnly, "NAME", 1, 0, true), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open out file: NAME\n");
+  EXPECT_EQ(insertChecksum(readOnly, 1, 0, true), StageResult::CannotOpenOut);
   EXPECT_EQ(readFile(path), kHeader + "\n");
 }

@@ -92,54 +92,44 @@ Outcome applyRecord(const Line& line, const ModelConfig& model,
 
 }  // namespace
 
-bool loadHexStream(FILE* file, const ModelConfig& selectedModel,
-                   bool printExtraInfo, LoadedImage& loaded) {
+StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
+                          bool printExtraInfo, LoadedImage& loaded) {
   loaded.image.reset(static_cast<uint8_t*>(std::calloc(kImageSize, 1)));
-  if (!loaded.image) {
-    std::printf("Cannot malloc enough memory\n");
-    return false;
-  }
+  if (!loaded.image) return StageResult::NoMemory;
   loaded.segment = 0;
   loaded.regionBase = 0;
   loaded.inApplRegion = true;
 
   LineReader reader(file);
   Line line;
-  while (reader.next(line)) {
+  StageResult result = StageResult::Ok;
+  while (result == StageResult::Ok && reader.next(line)) {
     switch (applyRecord(line, selectedModel, printExtraInfo, loaded)) {
       case Outcome::Next:
         continue;
       case Outcome::End:
-        return true;
+        return StageResult::Ok;
       case Outcome::WrongAddress:
-        std::printf("Invalid file (Wrong address found)\n");
+        result = StageResult::WrongAddress;
         break;
       case Outcome::BadDigit:
-        std::printf("%s", kBadHexDigitMessage);
+        result = StageResult::BadHexDigit;
         break;
       case Outcome::TooShort:
-        std::printf("%s", kRecordTooShortMessage);
+        result = StageResult::RecordTooShort;
         break;
     }
-    loaded.image.reset();
-    return false;
   }
-  if (reader.failed()) {
-    std::printf("Cannot read file\n");
-    loaded.image.reset();
-    return false;
-  }
-  return true;
+  if (result == StageResult::Ok && reader.failed()) result = StageResult::CannotRead;
+  if (result != StageResult::Ok) loaded.image.reset();
+  return result;
 }
 
-bool loadHexImage(const char* hexFileName, const ModelConfig& selectedModel,
-                  bool printExtraInfo, LoadedImage& loaded) {
+StageResult loadHexImage(const char* hexFileName, const ModelConfig& selectedModel,
+                         bool printExtraInfo, LoadedImage& loaded) {
   HexFile file = openHexFile(hexFileName);
-  if (!file.stream) {
-    std::printf("Cannot open file\n");
-    return false;
-  }
-  bool ok = loadHexStream(file.stream, selectedModel, printExtraInfo, loaded);
+  if (!file.stream) return StageResult::CannotOpen;
+  const StageResult result = loadHexStream(file.stream, selectedModel, printExtraInfo, loaded);
   std::fclose(file.stream);
-  return ok;
+  return result;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "models.h"
+#include "stage-result.h"
 
 constexpr uint32_t kImageSize = 0x200000;
 
@@ -30,12 +31,11 @@ struct LoadedImage {
   }
 };
 
-// Opens, loads and closes the file. Prints its failure message ("Cannot
-// open file", "Cannot read file", a record fault) and returns false on
-// failure.
-bool loadHexImage(const char* hexFileName, const ModelConfig& selectedModel,
-                  bool printExtraInfo, LoadedImage& loaded);
+// Loads the open stream, which stays open. On failure the image is
+// released.
+StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
+                          bool printExtraInfo, LoadedImage& loaded);
 
-// The same on an open stream, which stays open.
-bool loadHexStream(FILE* file, const ModelConfig& selectedModel,
-                   bool printExtraInfo, LoadedImage& loaded);
+// The same on the named file, which it opens and closes.
+StageResult loadHexImage(const char* hexFileName, const ModelConfig& selectedModel,
+                         bool printExtraInfo, LoadedImage& loaded);

@@ -20,6 +20,7 @@ ModelConfig model(const char* name) {
 }
 
 struct Load {
+  StageResult result;
   bool ok;
   std::string out;
   LoadedImage image;
@@ -29,7 +30,8 @@ Load load(const std::string& text, const ModelConfig& m, bool extra = false) {
   std::string path = writeTemp("fw.hex", text);
   Load result;
   testing::internal::CaptureStdout();
-  result.ok = loadHexImage(path.c_str(), m, extra, result.image);
+  result.result = loadHexImage(path.c_str(), m, extra, result.image);
+  result.ok = result.result == StageResult::Ok;
   result.out = testing::internal::GetCapturedStdout();
   return result;
 }
@@ -107,18 +109,15 @@ TEST(Loader, ReadErrorIsNoEndOfFile) {
   std::filesystem::create_directories(dir);
   LoadedImage loaded;
   // Nothing but a regular file is opened.
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(loadHexImage(dir.c_str(), model("ZR4_PLUS"), false, loaded));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open file\n");
+  EXPECT_EQ(loadHexImage(dir.c_str(), model("ZR4_PLUS"), false, loaded),
+            StageResult::CannotOpen);
 
 #ifndef _WIN32
   // A folder opens as a stream on POSIX but cannot be read: handed to the
   // loader here, it shows the read error.
   FILE* f = std::fopen(dir.c_str(), "rb");
   ASSERT_NE(f, nullptr);
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(loadHexStream(f, model("ZR4_PLUS"), false, loaded));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot read file\n");
+  EXPECT_EQ(loadHexStream(f, model("ZR4_PLUS"), false, loaded), StageResult::CannotRead);
   EXPECT_EQ(loaded.image, nullptr);
   std::fclose(f);
 #endif
@@ -174,45 +173,44 @@ TEST(Loader, RefusesBadFilesWithOneMessage) {
   const ModelConfig zr4 = model("ZR4_PLUS");
   const struct {
     std::string text;
-    const char* message;
+    StageResult result;
   } cases[] = {
-      {hexRecord(4, 0, bytes({0x06, 0x08})), "Invalid file (Wrong address found)\n"},
-      {hexRecord(2, 0, bytes({0x10, 0x00})), "Invalid file (Wrong address found)\n"},
-      {":020000040600F4", ""},  // the accepted reference
-      {":020000040600f4", ""},  // record checksum is not read
-      {":02000004G600F4", "Invalid file (Bad hex digit found)\n"},
-      {":0G0000040600F4", "Invalid file (Bad hex digit found)\n"},
-      {":02000G040600F4", "Invalid file (Bad hex digit found)\n"},
-      {":020000 40600F4", "Invalid file (Bad hex digit found)\n"},
-      {":0300000001020\r3F1", "Invalid file (Bad hex digit found)\n"},
-      {":03000000010203", ""},  // checksum may be missing
-      {":030000000102", "Invalid file (Record too short)\n"},
-      {":0200000406", "Invalid file (Record too short)\n"},
-      {":00000004", "Invalid file (Record too short)\n"},
-      {":0000000", "Invalid file (Record too short)\n"},
-      {":04000003000000", "Invalid file (Record too short)\n"},
-      {":FF000000", "Invalid file (Record too short)\n"},
+      {hexRecord(4, 0, bytes({0x06, 0x08})), StageResult::WrongAddress},
+      {hexRecord(2, 0, bytes({0x10, 0x00})), StageResult::WrongAddress},
+      {":020000040600F4", StageResult::Ok},  // the accepted reference
+      {":020000040600f4", StageResult::Ok},  // record checksum is not read
+      {":02000004G600F4", StageResult::BadHexDigit},
+      {":0G0000040600F4", StageResult::BadHexDigit},
+      {":02000G040600F4", StageResult::BadHexDigit},
+      {":020000 40600F4", StageResult::BadHexDigit},
+      {":0300000001020\r3F1", StageResult::BadHexDigit},
+      {":03000000010203", StageResult::Ok},  // checksum may be missing
+      {":030000000102", StageResult::RecordTooShort},
+      {":0200000406", StageResult::RecordTooShort},
+      {":00000004", StageResult::RecordTooShort},
+      {":0000000", StageResult::RecordTooShort},
+      {":04000003000000", StageResult::RecordTooShort},
+      {":FF000000", StageResult::RecordTooShort},
       // One rule for every type: the characters the count names.
-      {":10000001", "Invalid file (Record too short)\n"},
-      {":00000001", ""},
-      {":0400000300000000", ""},
-      {":040000030000000", "Invalid file (Record too short)\n"},
-      {":00000003", ""},
+      {":10000001", StageResult::RecordTooShort},
+      {":00000001", StageResult::Ok},
+      {":0400000300000000", StageResult::Ok},
+      {":040000030000000", StageResult::RecordTooShort},
+      {":00000003", StageResult::Ok},
   };
   for (const auto& c : cases) {
     Load r = load(c.text + "\r\n" + kEof + "\r\n", zr4);
-    EXPECT_EQ(r.ok, c.message[0] == '\0') << c.text;
-    EXPECT_EQ(r.out, c.message) << c.text;
+    EXPECT_EQ(r.result, c.result) << c.text;
+    EXPECT_EQ(r.out, "") << c.text;  // the message is the driver's
   }
   // Lower-case digits are digits: fff8 is the OS segment, not garbage.
   Load os = load(":02000004fff8", zr4);
   EXPECT_TRUE(os.ok);
   EXPECT_EQ(os.image.regionBase, 0xFFF80000u);
 
-  testing::internal::CaptureStdout();
   LoadedImage none;
-  EXPECT_FALSE(loadHexImage(tempPath("no-such.hex").c_str(), zr4, false, none));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open file\n");
+  EXPECT_EQ(loadHexImage(tempPath("no-such.hex").c_str(), zr4, false, none),
+            StageResult::CannotOpen);
 }
 
 TEST(Loader, ExtraInfoPrintsTheRegionBoundsBeforeEachTest) {
@@ -226,13 +224,12 @@ TEST(Loader, ExtraInfoPrintsTheRegionBoundsBeforeEachTest) {
             " ((selectedModel.MaxOsSize+selectedModel.OsStart)>>16) = "
             "0000FFFF\n");
   Load bad = load(":020000040002F8\n", model("VEL7316_RMLDR"), true);
-  EXPECT_FALSE(bad.ok);
+  EXPECT_EQ(bad.result, StageResult::WrongAddress);
   EXPECT_EQ(bad.out.substr(0, 19), "segment = 00000002\n");
   EXPECT_NE(bad.out.find("0000FFFF\n (selectedModel.OsStart>>16) = 00000001\n"),
             std::string::npos);
   EXPECT_TRUE(bad.out.ends_with(
-      " ((selectedModel.MaxOsSize+selectedModel.OsStart)>>16) = 00000001\n"
-      "Invalid file (Wrong address found)\n"));
+      " ((selectedModel.MaxOsSize+selectedModel.OsStart)>>16) = 00000001\n"));
 }
 
 TEST(Loader, WithoutAModelOnlySegmentZeroPasses) {
