@@ -55,16 +55,18 @@ void BM_Loader(benchmark::State& state) {
     bool ok = loadHexStream(file, model, false, loaded) == StageResult::Ok;
     std::fclose(file);
     if (!ok) state.SkipWithError("the generated file does not load");
-    benchmark::DoNotOptimize(loaded.image[0x1234]);
+    benchmark::DoNotOptimize(loaded.byteAt(0x1234));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_Loader)->Arg(16)->Arg(255)->Unit(benchmark::kMillisecond);
 
 void BM_Walk(benchmark::State& state) {
-  std::vector<uint8_t> image(kImageSize, 0xA5);
+  LoadedImage image;
+  image.allocate();
+  for (uint32_t i = 0; i < 0x7E000; ++i) image.storeByte(i, 0xA5);
   const auto step = static_cast<uint16_t>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(sumImage(image.data(), 0, 0x7E000, step));
+  for (auto _ : state) benchmark::DoNotOptimize(image.sum(0, 0x7E000, step));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 0x7E000);
 }
 BENCHMARK(BM_Walk)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Failure messages are the driver's: the stages print none, and without
   // -q and -Q nothing at all.
   REQUIRE(out.find("Invalid") == std::string::npos && out.find("Cannot") == std::string::npos);
-  if (!loadedOk) REQUIRE(!loaded.image);
+  if (!loadedOk) REQUIRE(!loaded.allocated());
   if (ok) {
     // The walk stayed in the image and summed what a plain loop sums.
     const ImageHeader h = readImageHeader(loaded);

@@ -87,7 +87,7 @@ StageResult runStages(const char* hexFileName, const ModelConfig& selectedModel,
     std::fclose(file.stream);
     return result;
   }
-  loaded.image.reset();
+  loaded.release();
   const uint32_t regionStart =
       loaded.inApplRegion ? selectedModel.ApplStart : selectedModel.OsStart;
   return insertChecksum(file, checksum, regionStart, printInfo);

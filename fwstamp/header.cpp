@@ -92,21 +92,6 @@ ImageHeader readImageHeader(const LoadedImage& loaded) {
   return h;
 }
 
-uint16_t sumImage(const uint8_t* stored, uint32_t start, uint32_t limit,
-                  uint16_t step) {
-  if (step == 1) {
-    // The common dense walk, in a form the compiler vectorises: the sum of
-    // n inverted bytes is 255 n minus the sum of the stored ones.
-    uint32_t wide = 0;
-    for (uint32_t offset = start; offset < limit; ++offset) wide += stored[offset];
-    return static_cast<uint16_t>(255u * (limit > start ? limit - start : 0) - wide);
-  }
-  uint16_t sum = 0;
-  for (uint32_t offset = start; offset < limit; offset += step)
-    sum = static_cast<uint16_t>(sum + (stored[offset] ^ 0xFF));
-  return sum;
-}
-
 StageResult computeChecksum(const LoadedImage& loaded,
                             const ModelConfig& selectedModel, bool printInfo,
                             bool printExtraInfo, uint16_t& checksum) {
@@ -124,7 +109,7 @@ StageResult computeChecksum(const LoadedImage& loaded,
   }
   if (!valid || !walkValid(h, loaded.regionBase, printExtraInfo))
     return StageResult::InvalidHeader;
-  checksum = sumImage(loaded.image.get(), h.check_start - loaded.regionBase,
+  checksum = loaded.sum(h.check_start - loaded.regionBase,
                       h.check_end - loaded.regionBase, h.step);
   if (printInfo) std::printf("  Checksum = %04x\n", checksum);
   return StageResult::Ok;

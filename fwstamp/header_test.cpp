@@ -15,7 +15,7 @@ ModelConfig model(const char* name) {
 
 LoadedImage image(uint32_t regionBase, bool appl) {
   LoadedImage loaded;
-  loaded.image.reset(static_cast<uint8_t*>(std::calloc(kImageSize, 1)));
+  loaded.allocate();
   loaded.regionBase = regionBase;
   loaded.inApplRegion = appl;
   return loaded;
@@ -23,12 +23,11 @@ LoadedImage image(uint32_t regionBase, bool appl) {
 
 void putHeader(LoadedImage& loaded, uint16_t step, uint32_t start,
                uint32_t end) {
-  uint8_t* p = loaded.image.get();  // stored inverted
-  p[18] = static_cast<uint8_t>(~step);
-  p[19] = static_cast<uint8_t>(~step >> 8);
-  for (int i = 0; i < 4; ++i) {
-    p[20 + i] = static_cast<uint8_t>(~start >> 8 * i);
-    p[28 + i] = static_cast<uint8_t>(~end >> 8 * i);
+  loaded.storeByte(18, static_cast<uint8_t>(step));
+  loaded.storeByte(19, static_cast<uint8_t>(step >> 8));
+  for (uint32_t i = 0; i < 4; ++i) {
+    loaded.storeByte(20 + i, static_cast<uint8_t>(start >> 8 * i));
+    loaded.storeByte(28 + i, static_cast<uint8_t>(end >> 8 * i));
   }
 }
 
@@ -59,18 +58,17 @@ TEST(Header, ReadsLittleEndianFields) {
 }
 
 TEST(Header, WalkSamplesEveryStepAndWraps) {
-  uint8_t stored[300];  // inverted, as the image holds them
-  for (int i = 0; i < 300; ++i) stored[i] = static_cast<uint8_t>(~i);
-  EXPECT_EQ(sumImage(stored, 0, 4, 1), 0 + 1 + 2 + 3);
-  EXPECT_EQ(sumImage(stored, 1, 6, 2), 1 + 3 + 5);
-  EXPECT_EQ(sumImage(stored, 5, 10, 0xFFFF), 5);
-  EXPECT_EQ(sumImage(stored, 7, 7, 1), 0);
-  EXPECT_EQ(sumImage(stored, 0, 300, 1), sumImage(stored, 0, 300, 3) +
-                                             sumImage(stored, 1, 300, 3) +
-                                             sumImage(stored, 2, 300, 3));
-  std::memset(stored, 0, sizeof stored);  // 0xFF bytes
-  EXPECT_EQ(sumImage(stored, 0, 258, 1), 0x00FE);
-  EXPECT_EQ(sumImage(stored, 0, 257, 1), 0xFFFF);
+  LoadedImage loaded = image(0, true);
+  EXPECT_EQ(loaded.sum(0, 258, 1), 0x00FE);  // the 0xFF fill
+  EXPECT_EQ(loaded.sum(0, 257, 1), 0xFFFF);
+  for (uint32_t i = 0; i < 300; ++i) loaded.storeByte(i, static_cast<uint8_t>(i));
+  EXPECT_EQ(loaded.sum(0, 4, 1), 0 + 1 + 2 + 3);
+  EXPECT_EQ(loaded.sum(1, 6, 2), 1 + 3 + 5);
+  EXPECT_EQ(loaded.sum(5, 10, 0xFFFF), 5);
+  EXPECT_EQ(loaded.sum(7, 7, 1), 0);
+  EXPECT_EQ(loaded.sum(0, 300, 1),
+            loaded.sum(0, 300, 3) + loaded.sum(1, 300, 3) + loaded.sum(2, 300, 3));
+  EXPECT_EQ(loaded.sum(kImageSize - 1, kImageSize, 1), 0xFF);
 }
 
 TEST(Header, WholeApplicationRegionWithInfo) {
@@ -78,7 +76,7 @@ TEST(Header, WholeApplicationRegionWithInfo) {
   putHeader(loaded, 1, 0x06000000, 0x06070000);
   Result r = run(loaded, model("ZR4_PLUS"), true, true);
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.checksum, sumImage(loaded.image.get(), 0, 0x70000, 1));
+  EXPECT_EQ(r.checksum, loaded.sum(0, 0x70000, 1));
   EXPECT_EQ(r.out,
             "Calculating Checksum: step = 0001, start = 06000000, end = "
             "06070000\n  Checksum = " +
@@ -169,7 +167,7 @@ TEST(Header, OsRegionBoundsAreInclusiveAndStartHasNoUpperTest) {
   putHeader(loaded, 2, 0xFFF80000, 0xFFFEA000);
   Result r = run(loaded, model("VEL7316"), false, false);
   EXPECT_TRUE(r.ok);
-  EXPECT_EQ(r.checksum, sumImage(loaded.image.get(), 0, 0x6A000, 2));
+  EXPECT_EQ(r.checksum, loaded.sum(0, 0x6A000, 2));
 
   // Without -m no header passes.
   ModelConfig none{};

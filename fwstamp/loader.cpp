@@ -42,19 +42,17 @@ bool selectRegion(const ModelConfig& model, bool printExtraInfo,
 
 Outcome storeData(const Line& line, unsigned count, uint32_t address,
                   LoadedImage& loaded) {
-  uint8_t* image = loaded.image.get();
   const uint32_t first = (loaded.segment << 16) + address - loaded.regionBase;
   const char* digits = line.text + 9;
   // A bad digit refuses the whole file, whose image is then released, so
   // bytes stored before the test are never used.
   if (first < kImageSize && kImageSize - first >= count)
-    return decodeHexBytes(digits, count, image + first, 0xFF) ? Outcome::Next
-                                                              : Outcome::BadDigit;
+    return loaded.storeHex(first, digits, count) ? Outcome::Next : Outcome::BadDigit;
   uint8_t bytes[255];
-  if (!decodeHexBytes(digits, count, bytes, 0xFF)) return Outcome::BadDigit;
+  if (!decodeHexBytes(digits, count, bytes)) return Outcome::BadDigit;
   // Unreachable with the built-in models; a guard, not a feature.
   for (unsigned i = 0; i < count; ++i)
-    if (first + i < kImageSize) image[first + i] = bytes[i];
+    if (first + i < kImageSize) loaded.storeByte(first + i, bytes[i]);
   return Outcome::Next;
 }
 
@@ -94,8 +92,7 @@ Outcome applyRecord(const Line& line, const ModelConfig& model,
 
 StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
                           bool printExtraInfo, LoadedImage& loaded) {
-  loaded.image.reset(static_cast<uint8_t*>(std::calloc(kImageSize, 1)));
-  if (!loaded.image) return StageResult::NoMemory;
+  if (!loaded.allocate()) return StageResult::NoMemory;
   loaded.segment = 0;
   loaded.regionBase = 0;
   loaded.inApplRegion = true;
@@ -121,7 +118,7 @@ StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
     }
   }
   if (result == StageResult::Ok && reader.failed()) result = StageResult::CannotRead;
-  if (result != StageResult::Ok) loaded.image.reset();
+  if (result != StageResult::Ok) loaded.release();
   return result;
 }
 

@@ -118,7 +118,7 @@ TEST(Loader, ReadErrorIsNoEndOfFile) {
   FILE* f = std::fopen(dir.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(loadHexStream(f, model("ZR4_PLUS"), false, loaded), StageResult::CannotRead);
-  EXPECT_EQ(loaded.image, nullptr);
+  EXPECT_FALSE(loaded.allocated());
   std::fclose(f);
 #endif
 }

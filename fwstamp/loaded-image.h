@@ -1,0 +1,51 @@
+// The image of one flash region as the loader rebuilds it.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "hex-digits.h"
+
+constexpr uint32_t kImageSize = 0x200000;
+
+class LoadedImage {
+ public:
+  // Takes the kImageSize bytes, each 0xFF. False when memory runs out.
+  bool allocate();
+  void release() { stored_.reset(); }
+  bool allocated() const { return stored_ != nullptr; }
+
+  // Decodes `count` bytes from 2 * count hex digits into offsets
+  // first..first + count - 1, which the caller keeps inside the image.
+  // False on a non-digit; the image is then released by the caller.
+  // Inline: the loader calls it for every record.
+  bool storeHex(uint32_t first, const char* digits, unsigned count) {
+    return decodeHexBytes(digits, count, stored_.get() + first, 0xFF);
+  }
+  void storeByte(uint32_t offset, uint8_t value) {
+    stored_[offset] = static_cast<uint8_t>(value ^ 0xFF);
+  }
+  uint8_t byteAt(uint32_t offset) const {
+    return static_cast<uint8_t>(stored_[offset] ^ 0xFF);
+  }
+
+  // The sum, modulo 65536, of the bytes at offset start, start + step, ...
+  // below limit. The caller keeps limit <= kImageSize and step > 0.
+  uint16_t sum(uint32_t start, uint32_t limit, uint16_t step) const;
+
+  uint32_t segment = 0;
+  uint32_t regionBase = 0;  // the address offset 0 stands for
+  // A file without extended address records is taken as application data,
+  // the region the region test tries first.
+  bool inApplRegion = true;
+
+ private:
+  struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+  };
+  // Each byte stored inverted (XOR 0xFF): zeroed memory, which the system
+  // hands out without touching it, then reads as the 0xFF fill, and only the
+  // pages the file writes are ever touched.
+  std::unique_ptr<uint8_t[], FreeDeleter> stored_;
+};
