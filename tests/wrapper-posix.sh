@@ -60,19 +60,26 @@ cp "$BIN_DIR/toolshim" slow-wrapper.exe
 cat >slow.exe <<'SH'
 #!/bin/sh
 trap 'sleep 1; touch interrupted; exit 5' INT
+touch started
 sleep 2 & wait
 touch finished
 SH
 chmod +x slow.exe
+# Signals go out once the tool runs, however slowly the machine starts it.
+tool_started() {
+  local i
+  for ((i = 0; i < 200; i++)); do [ -e started ] && return 0; sleep 0.05; done
+  return 1
+}
 
 # SIGTERM or SIGHUP sent to the wrapper alone, as a build tool's timeout does,
 # ends the shell and the tool it started (";" makes the tool the shell's
 # child); the wrapper ends as they did.
 killed_alone() {  # signal number
-  rm -f finished
+  rm -f finished started
   env -u COMSPEC ./slow-wrapper.exe ';' true &
   local pid=$!
-  sleep 0.5
+  tool_started
   kill -"$1" $pid
   wait $pid
   local status=$?
@@ -88,10 +95,10 @@ check sighup-ends-the-tool killed_alone 1
 # ends by SIGINT, so the status is 130, as with "sh -c" alone. (perl: a
 # background job of a script starts with SIGINT ignored.)
 interrupted_alone() {
-  rm -f interrupted
+  rm -f interrupted started
   env -u COMSPEC perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV' ./slow-wrapper.exe &
   local pid=$!
-  sleep 0.5
+  tool_started
   kill -INT $pid
   wait $pid
   local status=$?
@@ -103,14 +110,17 @@ check sigint-reaches-the-tool interrupted_alone
 # Ctrl-C typed at a terminal reaches the tool; the wrapper ignores it and
 # ends only when the tool has cleaned up.
 ctrl_c_at_terminal() {
-  rm -f interrupted
+  rm -f interrupted started
   env -u COMSPEC python3 - <<'PY'
 import os, pty, sys
 import time
 pid, fd = pty.fork()
 if pid == 0:
     os.execv("./slow-wrapper.exe", ["./slow-wrapper.exe"])
-time.sleep(0.5)
+for _ in range(200):
+    if os.path.exists("started"):
+        break
+    time.sleep(0.05)
 os.write(fd, b"\x03")
 try:
     while os.read(fd, 1024):
