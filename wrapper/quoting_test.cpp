@@ -23,6 +23,11 @@ TEST(Quoting, OnlyAnExecutableThatNeedsItIsQuoted) {
       {"/a\tb/t.exe ", "", "\"\"/a\tb/t.exe\" \"", "'/a\tb/t.exe' "},
       {"/a^b/t.exe ", "", "\"\"/a^b/t.exe\" \"", "'/a^b/t.exe' "},
       {"/a|b/t.exe ", "", "\"\"/a|b/t.exe\" \"", "'/a|b/t.exe' "},
+      // cmd.exe's other separators; the shell takes , and = as they are.
+      {"c:\\doe,john\\t.exe ", "", "\"\"c:\\doe,john\\t.exe\" \"", "'c:\\doe,john\\t.exe' "},
+      {"/a;b/t.exe ", "", "\"\"/a;b/t.exe\" \"", "'/a;b/t.exe' "},
+      {"/a=b/t.exe ", "", "\"\"/a=b/t.exe\" \"", "'/a=b/t.exe' "},
+      {"/a,b/t.exe ", "", "\"\"/a,b/t.exe\" \"", "/a,b/t.exe "},
   };
   for (const auto& c : cases) {
     std::string line = std::string(c.toolCommand) + c.rest;
