@@ -2,7 +2,6 @@
 
 #include "hex-digits.h"
 #include "line-reader.h"
-#include "platform.h"
 
 namespace {
 
@@ -119,14 +118,5 @@ StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
   }
   if (result == StageResult::Ok && reader.failed()) result = StageResult::CannotRead;
   if (result != StageResult::Ok) loaded.release();
-  return result;
-}
-
-StageResult loadHexImage(const char* hexFileName, const ModelConfig& selectedModel,
-                         bool printExtraInfo, LoadedImage& loaded) {
-  HexFile file = openHexFile(hexFileName);
-  if (!file.stream) return StageResult::CannotOpen;
-  const StageResult result = loadHexStream(file.stream, selectedModel, printExtraInfo, loaded);
-  std::fclose(file.stream);
   return result;
 }

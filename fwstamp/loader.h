@@ -11,7 +11,3 @@
 // released.
 StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
                           bool printExtraInfo, LoadedImage& loaded);
-
-// The same on the named file, which it opens and closes.
-StageResult loadHexImage(const char* hexFileName, const ModelConfig& selectedModel,
-                         bool printExtraInfo, LoadedImage& loaded);

@@ -5,9 +5,20 @@
 
 #include "gtest/gtest.h"
 #include "hex-record-builder.h"
+#include "platform.h"
 #include "test-files.h"
 
 namespace {
+
+// Opens the file as the program does, loads it and closes it.
+StageResult loadHexImage(const char* hexFileName, const ModelConfig& selectedModel,
+                         bool printExtraInfo, LoadedImage& loaded) {
+  HexFile file = openHexFile(hexFileName);
+  if (!file.stream) return StageResult::CannotOpen;
+  const StageResult result = loadHexStream(file.stream, selectedModel, printExtraInfo, loaded);
+  std::fclose(file.stream);
+  return result;
+}
 
 const std::string kExtOs = hexRecord(4, 0, bytes({0xFF, 0xF8}));
 const std::string kExtAppl = hexRecord(4, 0, bytes({0x06, 0x00}));

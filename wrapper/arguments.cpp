@@ -52,9 +52,9 @@ std::string utf8FromUtf16(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
+// The text of a line is what a C string of it would hold; an empty one
+// adds nothing.
 void addLine(std::string_view line, std::vector<std::string>& argList) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  // The text of a line is what a C string of it would hold.
   line = line.substr(0, line.find('\0'));
   if (!line.empty()) argList.emplace_back(line);
 }
@@ -72,15 +72,14 @@ std::string responseFileText(std::string bytes) {
 void addResponseLines(std::string_view text, std::vector<std::string>& argList) {
   size_t lf;
   while ((lf = text.find('\n')) != std::string_view::npos) {
-    addLine(text.substr(0, lf), argList);
+    std::string_view line = text.substr(0, lf);
+    if (line.ends_with('\r')) line.remove_suffix(1);  // CR LF
+    addLine(line, argList);
     text.remove_prefix(lf + 1);
   }
-  // A last line without a line break; a CR alone at the very end is no
-  // line break, so it stays.
-  if (!text.empty()) {
-    text = text.substr(0, text.find('\0'));
-    if (!text.empty()) argList.emplace_back(text);
-  }
+  // A last line without a line break: a CR at its end is no line break,
+  // so it stays.
+  addLine(text, argList);
 }
 
 bool readResponseFile(const std::string& fileName, std::vector<std::string>& argList) {

@@ -18,12 +18,8 @@
 namespace {
 
 int run(int argc, char** argv) {
-  const std::string invocationName = argc > 0 ? argv[0] : "";
-  std::string toolCommand = resolveToolCommand(invocationName.c_str());
-  // Started by a name without the marker, the wrapper runs itself by its
-  // full name, and that second start applies the option.
-  if (WRAPPER_LINK_OPTION && hasWrapperMarker(invocationName))
-    applyLinkOption(argc, argv, toolCommand);
+  std::string toolCommand = resolveToolCommand(argc > 0 ? argv[0] : "");
+  if (WRAPPER_LINK_OPTION) applyLinkOption(argc, argv, toolCommand);
   std::vector<std::string> argList;
   collectArguments(argc, argv, argList);
   const std::string commandLine = composeCommandLine(toolCommand, argList);

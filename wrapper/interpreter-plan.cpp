@@ -44,7 +44,7 @@ size_t utf16Length(const std::string& utf8) {
 }
 
 std::string directCommandLine(const std::string& toolCommand, const std::string& commandLine) {
-  const std::string executable = toolCommand.substr(0, toolCommand.size() - 1);
+  const std::string executable = executableOf(toolCommand);
   if (!cmdNeedsQuotes(executable)) return commandLine;
   return "\"" + executable + "\"" + commandLine.substr(executable.size());
 }
@@ -65,7 +65,7 @@ Route windowsRoute(const std::string& toolCommand, const std::string& commandLin
                                 " that Windows takes"};
   // Started directly, nothing would act on these as cmd.exe does; % also
   // inside the quotes of the tool's path.
-  const std::string executable = toolCommand.substr(0, toolCommand.size() - 1);
+  const std::string executable = executableOf(toolCommand);
   const std::string arguments = commandLine.substr(toolCommand.size());
   if (arguments.find_first_of("&|<>^%()!") != std::string::npos ||
       executable.find_first_of("%!") != std::string::npos)

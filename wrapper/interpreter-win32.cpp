@@ -146,7 +146,7 @@ int runThroughInterpreter(const std::string& toolCommand,
       // What cmd.exe would have run, had it taken the line: the tool found
       // as it finds it (the current folder, then PATH).
       const std::wstring executable =
-          wideFromUtf8(toolCommand.substr(0, toolCommand.size() - 1));
+          wideFromUtf8(executableOf(toolCommand));
       const std::wstring tool = findProgram(executable, L".");
       if (tool.empty() || !isFile(tool))
         return cannotRun(utf8FromWide(executable) + ": " + errorText(ERROR_FILE_NOT_FOUND));

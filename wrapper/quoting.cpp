@@ -4,11 +4,6 @@
 
 namespace {
 
-// toolCommand always ends in the one blank after the executable.
-std::string executableOf(const std::string& toolCommand) {
-  return toolCommand.substr(0, toolCommand.size() - 1);
-}
-
 bool needsShellQuotes(const std::string& exe) {
   for (char ch : exe) {
     const auto c = static_cast<unsigned char>(ch);
@@ -22,6 +17,10 @@ bool needsShellQuotes(const std::string& exe) {
 }
 
 }  // namespace
+
+std::string executableOf(const std::string& toolCommand) {
+  return toolCommand.substr(0, toolCommand.size() - 1);
+}
 
 bool cmdNeedsQuotes(const std::string& executable) {
   return executable.find_first_of(" \t&<>()@^|,;=") != std::string::npos;

@@ -4,6 +4,9 @@
 
 #include <string>
 
+// The executable part of toolCommand, which always ends in one blank.
+std::string executableOf(const std::string& toolCommand);
+
 // Whether cmd.exe needs the executable in quotes: a blank, a tab, or one
 // of &<>()@^| and the other separators ,;=.
 bool cmdNeedsQuotes(const std::string& executable);

@@ -6,9 +6,6 @@ namespace {
 constexpr char kMarker[] = "-wrapper.exe";
 constexpr char kLinkOption[] = "--use-gcc-to-link";
 constexpr size_t kExeSuffixLength = 5;  // ".exe "
-}  // namespace
-
-namespace {
 
 // Independent of any locale: only A-Z change, so no byte of a multi-byte
 // UTF-8 character does.
@@ -20,10 +17,6 @@ std::string lowerCased(std::string name) {
 
 }  // namespace
 
-bool hasWrapperMarker(const std::string& invocationName) {
-  return lowerCased(invocationName).find(kMarker) != std::string::npos;
-}
-
 std::string resolveToolCommand(const char* invocationName) {
   std::string name = lowerCased(invocationName);
   size_t marker = name.find(kMarker);
@@ -32,7 +25,9 @@ std::string resolveToolCommand(const char* invocationName) {
 }
 
 void applyLinkOption(int argc, char** argv, std::string& toolCommand) {
-  if (argc < 3 || std::strcmp(argv[1], kLinkOption) != 0) return;
+  if (argc < 3 || std::strcmp(argv[1], kLinkOption) != 0 ||
+      lowerCased(argv[0]).find(kMarker) == std::string::npos)
+    return;
   std::memset(argv[1], ' ', sizeof kLinkOption - 1);
   // A cut name shorter than two characters is replaced whole.
   size_t cutLength = toolCommand.size() - kExeSuffixLength;
