@@ -3,16 +3,17 @@
 # fwstamp stamps a copy of the sample and a wrapper copied out of it runs a
 # stand-in tool beside it; on Windows (under Wine) the version resource of
 # each .exe says the project's version and each imports only the system's
-# own DLLs; on Linux the programs are static.
+# own DLLs; on Linux the programs are static. `cmake --install` of the
+# build the package came from gives the same files.
 #
-#   package-test.sh PACKAGE TOOLS
+#   package-test.sh PACKAGE TOOLS BUILD
 #
 # PACKAGE: the .zip (Windows) or .tar.gz (Linux); TOOLS: the folder of the
-# test build's stand-ins (argdump, and verinfo.exe on Windows). EXEC_PREFIX
-# runs a Windows program (wine).
+# test build's stand-ins (argdump, and verinfo.exe on Windows); BUILD: the
+# package's build folder. EXEC_PREFIX runs a Windows program (wine).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-package=$1 tools=$2
+package=$1 tools=$2 build=$3
 EXEC_PREFIX=${EXEC_PREFIX:-}
 version=$(sed -n 's/^project(fwtools VERSION \([0-9.]*\).*/\1/p' "$here/../CMakeLists.txt")
 work=$(mktemp -d "${TMPDIR:-/tmp}/fwtools-package.XXXXXX")
@@ -39,6 +40,12 @@ holds_programs_and_readme() {
     [ -f "$doc/README.md" ] && [ "$(find "$root" -type f | wc -l)" = 4 ]
 }
 check holds-the-programs-and-the-readme holds_programs_and_readme
+
+install_gives_the_package() {
+  cmake --install "$build" --prefix "$work/installed" >/dev/null &&
+    diff -r "$root" "$work/installed"
+}
+check install-gives-the-packaged-files install_gives_the_package
 
 stamps_the_sample() {
   cp "$here/../examples/sample-app.hex" sample.hex
