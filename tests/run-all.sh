@@ -18,12 +18,16 @@ tests/package-test.sh "$PWD"/build/dist-native/fwtools-*.tar.gz "$PWD/build/defa
 cmake --preset windows -DFWTOOLS_TESTS=ON
 cmake --build --preset windows
 # The tests run each program through cmake/wine-run.sh, which sets Wine's
-# environment; here one Wine server serves the whole suite, not one each.
+# environment and makes the prefix; here one Wine server serves the whole
+# suite, not one each, and Wine's background processes, started first,
+# hold no test's output open.
 wine_run=(bash "$PWD/cmake/wine-run.sh" "$PWD/build/windows/wineprefix")
 export WINEPREFIX=$PWD/build/windows/wineprefix
 "${wine_run[@]}" cmd /c exit </dev/null >/dev/null 2>&1
+wineserver -w
 wineserver -p
 trap 'wineserver -k || true' EXIT
+"${wine_run[@]}" cmd /c exit </dev/null >/dev/null 2>&1
 ctest --preset windows
 
 cmake --workflow --preset dist-windows
