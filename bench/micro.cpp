@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "command.h"
 #include "header.h"
 #include "loader.h"
 #include "models.h"
@@ -72,9 +73,9 @@ void BM_Walk(benchmark::State& state) {
 BENCHMARK(BM_Walk)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void BM_Compose(benchmark::State& state) {
-  std::vector<std::string> argList(static_cast<size_t>(state.range(0)), "m00001.o");
-  for (auto _ : state)
-    benchmark::DoNotOptimize(composeCommandLine("xyz-elf-ld.exe ", argList));
+  const Command command{"xyz-elf-ld.exe",
+                        std::vector<std::string>(static_cast<size_t>(state.range(0)), "m00001.o")};
+  for (auto _ : state) benchmark::DoNotOptimize(composeCommandLine(command));
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_Compose)->RangeMultiplier(10)->Range(1000, 1000000)->Complexity(benchmark::oN)

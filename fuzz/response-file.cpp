@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "command.h"
 #include "capture.h"
 
 namespace {
@@ -57,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     REQUIRE(argList == referenceSplit(bytes));
   }
-  const std::string tool = "c:\\tools\\xyz-elf-ld.exe ";
-  std::string expected = tool;
+  const std::string tool = "c:\\tools\\xyz-elf-ld.exe";
+  std::string expected = tool + " ";
   for (const std::string& text : argList) expected += text + " ";
-  REQUIRE(composeCommandLine(tool, argList) == expected);
+  REQUIRE(composeCommandLine({tool, argList}) == expected);
   return 0;
 }

@@ -1,9 +1,8 @@
 #include "arguments.h"
 
-#include <cstring>
-#include <new>
+#include <optional>
 
-#include "platform.h"
+#include "system.h"
 
 namespace {
 
@@ -83,38 +82,19 @@ void addResponseLines(std::string_view text, std::vector<std::string>& argList) 
 }
 
 bool readResponseFile(const std::string& fileName, std::vector<std::string>& argList) {
-  std::string bytes;
-  switch (readWholeFile(fileName, bytes)) {
-    case ReadStatus::Ok:
-      break;
-    case ReadStatus::CannotRead:
-      return false;
-    case ReadStatus::OutOfMemory:
-      throw std::bad_alloc();
-  }
-  addResponseLines(responseFileText(std::move(bytes)), argList);
+  std::optional<std::string> bytes = readWholeFile(fileName);
+  if (!bytes) return false;
+  addResponseLines(responseFileText(std::move(*bytes)), argList);
   return true;
 }
 
-void collectArguments(int argc, char** argv, std::vector<std::string>& argList) {
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
+std::vector<std::string> collectArguments(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argList;
+  for (const std::string& arg : arguments) {
     // "@" alone names no file and adds nothing.
-    if (arg[0] == '@' && (arg[1] == '\0' || readResponseFile(arg + 1, argList))) continue;
-    argList.emplace_back(arg);
+    if (arg.starts_with('@') && (arg.size() == 1 || readResponseFile(arg.substr(1), argList)))
+      continue;
+    argList.push_back(arg);
   }
-}
-
-std::string composeCommandLine(const std::string& toolCommand,
-                               const std::vector<std::string>& argList) {
-  size_t length = toolCommand.size();
-  for (const std::string& arg : argList) length += arg.size() + 1;
-  std::string commandLine;
-  commandLine.reserve(length);
-  commandLine += toolCommand;
-  for (const std::string& arg : argList) {
-    commandLine += arg;
-    commandLine += ' ';
-  }
-  return commandLine;
+  return argList;
 }

@@ -1,14 +1,14 @@
-// Collecting the forwarded arguments and composing the command line.
+// Collecting the forwarded arguments, response files flattened.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Arguments 1 onwards in order; each "@file" argument is replaced by the
-// lines of that file, or forwarded as it stands when the file cannot be
-// read, so that the tool reports it.
-void collectArguments(int argc, char** argv, std::vector<std::string>& argList);
+// The arguments (after argument 0) in order; each "@file" argument is
+// replaced by the lines of that file, or forwarded as it stands when the
+// file cannot be read, so that the tool reports it.
+std::vector<std::string> collectArguments(const std::vector<std::string>& arguments);
 
 // Appends the lines of the file: see addResponseLines. Returns false, and
 // adds nothing, when the file cannot be opened or read to its end. Throws
@@ -23,7 +23,3 @@ std::string responseFileText(std::string bytes);
 // Appends one argument per line: the line break (LF, or CR LF) is dropped,
 // a line is cut at a NUL character, and empty lines are skipped.
 void addResponseLines(std::string_view text, std::vector<std::string>& argList);
-
-// toolCommand, then each argument text followed by one blank.
-std::string composeCommandLine(const std::string& toolCommand,
-                               const std::vector<std::string>& argList);

@@ -4,17 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "command.h"
 #include "gtest/gtest.h"
 #include "test-files.h"
 
 namespace {
 
-std::vector<std::string> collect(std::vector<std::string> args) {
-  std::vector<char*> argv{const_cast<char*>("w-wrapper.exe")};
-  for (std::string& a : args) argv.push_back(a.data());
-  std::vector<std::string> argList;
-  collectArguments(static_cast<int>(argv.size()), argv.data(), argList);
-  return argList;
+std::vector<std::string> collect(const std::vector<std::string>& args) {
+  return collectArguments(args);
 }
 
 std::vector<std::string> lines(const std::string& bytes) {
@@ -67,12 +64,21 @@ TEST(Arguments, ResponseFileLines) {
   EXPECT_EQ(lines("a\n" + longLine + "\r\nb"), (Texts{"a", longLine, "b"}));
 }
 
-TEST(Arguments, ComposeAppendsEachTextAndABlank) {
-  EXPECT_EQ(composeCommandLine("t.exe ", {}), "t.exe ");
-  EXPECT_EQ(composeCommandLine("t.exe ", {"a", "x", "y z", "", "b"}),
-            "t.exe a x y z  b ");
-  EXPECT_EQ(composeCommandLine("c:\\tools\\xyz-elf-gcc.exe ",
-                               {std::string(17, ' '), "-o", "out.elf"}),
-            "c:\\tools\\xyz-elf-gcc.exe" + std::string(19, ' ') +
-                "-o out.elf ");
+TEST(Arguments, ResponseFileEncodings) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"UTF-8 mark dropped", "\xEF\xBB\xBF" "a\xC3\xA9", "a\xC3\xA9"},
+      {"UTF-16LE", std::string("\xFF\xFE" "a\0\xE9\0\x2F\x5E", 8), "a\xC3\xA9\xE5\xB8\xAF"},
+      {"UTF-16BE", std::string("\xFE\xFF\0a\0\n", 6), "a\n"},
+      // Beyond the BMP: one character from a surrogate pair, then the next.
+      {"surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE" "b\0", 8), "\xF0\x9F\x98\x80" "b"},
+      {"unpaired high", std::string("\xFF\xFE\x3D\xD8" "b\0", 6), "\xEF\xBF\xBD" "b"},
+      {"unpaired low", std::string("\xFE\xFF\xDE\x00\0b", 6), "\xEF\xBF\xBD" "b"},
+      {"last odd byte", std::string("\xFF\xFE" "a\0b", 5), "a\xEF\xBF\xBD"},
+      {"no mark, valid UTF-8", "a\xC3\xA9\r\n", "a\xC3\xA9\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(responseFileText(c.bytes), c.text) << c.name;
 }

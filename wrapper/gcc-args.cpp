@@ -1,14 +1,16 @@
 // The tool wrapper: runs the toolchain executable named after the wrapper
 // with its response files flattened into the command line. Built twice:
-// as toolshim, and with the link option as linkshim.
+// as toolshim, and with the link option as linkshim. Every failure is
+// reported here, once.
 #include <cstdio>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "arguments.h"
+#include "command.h"
 #include "interpreter.h"
-#include "platform.h"
+#include "system.h"
 #include "tool-command.h"
 
 #ifndef WRAPPER_LINK_OPTION
@@ -18,13 +20,16 @@
 namespace {
 
 int run(int argc, char** argv) {
-  std::string toolCommand = resolveToolCommand(argc > 0 ? argv[0] : "");
-  if (WRAPPER_LINK_OPTION) applyLinkOption(argc, argv, toolCommand);
-  std::vector<std::string> argList;
-  collectArguments(argc, argv, argList);
-  const std::string commandLine = composeCommandLine(toolCommand, argList);
+  const std::string invocationName = argc > 0 ? argv[0] : "";
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::string executable = toolExecutable(invocationName);
+  if (WRAPPER_LINK_OPTION) applyLinkOption(invocationName, arguments, executable);
+  const Command command{std::move(executable), collectArguments(arguments)};
   std::fflush(stdout);
-  return runThroughInterpreter(toolCommand, commandLine);
+  const RunResult result = runThroughInterpreter(command);
+  if (result.kind == RunResult::Kind::Finished) return result.status;
+  printError(failureLine(result, systemErrorText(result.systemError)));
+  return -1;
 }
 
 template <typename Run>

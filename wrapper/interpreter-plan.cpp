@@ -2,27 +2,101 @@
 
 #include "quoting.h"
 
-std::vector<InterpreterCall> posixInterpreterCalls(const std::string& toolCommand,
-                                                   const std::string& commandLine,
-                                                   const char* comspec) {
-  std::vector<InterpreterCall> calls;
-  if (comspec && *comspec)
-    calls.push_back({comspec, true, {"/c", cmdCommandLine(toolCommand, commandLine)}});
-  calls.push_back({"/bin/sh", false, {"-c", shellCommandLine(toolCommand, commandLine)}});
-  return calls;
+namespace {
+
+// How a line that cmd.exe would run reaches the tool.
+struct Route {
+  enum Kind { Interpreter, Direct, TooLong } kind;
+  std::string cause;  // TooLong: why
+};
+
+std::string lengthText(size_t length, size_t limit, const char* taker) {
+  return "the command line is " + std::to_string(length) + " characters long, more than the " +
+         std::to_string(limit) + " that " + taker + " takes";
 }
 
-std::vector<std::string> windowsInterpreters(const std::string& comspec,
-                                             bool comspecStarts,
-                                             const std::string& systemFolder) {
+// Lengths count UTF-16 units, as Windows does, of the line after "/c".
+Route route(const Command& command, const std::string& cmdLine, bool interpreterIsCmd) {
+  const size_t length = utf16Length(cmdLine);
+  if (length <= kCmdLineLimit) return {Route::Interpreter, {}};
+  const std::string tooLongForCmd = lengthText(length, kCmdLineLimit, "cmd.exe");
+  if (!interpreterIsCmd) return {Route::TooLong, tooLongForCmd};
+  if (utf16Length(directCommandLine(command)) >= kCreateProcessLimit)
+    return {Route::TooLong, lengthText(length, kCreateProcessLimit - 1, "Windows")};
+  // Started directly, nothing would act on these as cmd.exe does; % also
+  // inside the quotes of the tool's path.
+  for (const std::string& arg : command.arguments)
+    if (arg.find_first_of("&|<>^%()!") != std::string::npos)
+      return {Route::TooLong, tooLongForCmd + ", and it holds characters cmd.exe acts on"};
+  if (command.executable.find_first_of("%!") != std::string::npos)
+    return {Route::TooLong, tooLongForCmd + ", and it holds characters cmd.exe acts on"};
+  return {Route::Direct, {}};
+}
+
+std::vector<std::string> interpreters(const WindowsEnvironment& environment,
+                                      const IsFile& isFile) {
   std::vector<std::string> programs;
-  if (!comspec.empty() && comspecStarts) programs.push_back(comspec);
+  if (!environment.comspec.empty()) {
+    const std::string comspec = findProgram(environment.comspec, "", environment.path, isFile);
+    if (!comspec.empty() && isFile(comspec)) programs.push_back(comspec);
+  }
   // Never the current or the wrapper's folder: a cmd.exe planted there
   // must not run.
-  std::string cmd = systemFolder;
+  std::string cmd = environment.systemFolder;
   if (!cmd.empty() && cmd.back() != '\\') cmd += '\\';
   programs.push_back(cmd + "cmd.exe");
   return programs;
+}
+
+}  // namespace
+
+std::vector<PosixCall> posixPlan(const Command& command, const char* comspec) {
+  std::vector<PosixCall> calls;
+  if (comspec && *comspec) calls.push_back({comspec, true, {"/c", cmdCommandLine(command)}});
+  calls.push_back({"/bin/sh", false, {"-c", shellCommandLine(command)}});
+  return calls;
+}
+
+WindowsPlan windowsPlan(const Command& command, const WindowsEnvironment& environment,
+                        const IsFile& isFile) {
+  WindowsPlan plan;
+  const std::string cmdLine = cmdCommandLine(command);
+  for (const std::string& interpreter : interpreters(environment, isFile)) {
+    const Route r = route(command, cmdLine, isCmdExe(interpreter));
+    if (r.kind == Route::TooLong) return {{}, Refusal{r.cause}};
+    if (r.kind == Route::Direct) {
+      // What cmd.exe would have run, had it taken the line: the tool found
+      // as it finds it (the current folder, then PATH).
+      const std::string tool = findProgram(command.executable, ".", environment.path, isFile);
+      if (tool.empty() || !isFile(tool))
+        return {{}, Refusal{command.executable, kFileNotFound}};
+      plan.calls.push_back({tool, directCommandLine(command), true});
+      return plan;
+    }
+    // "program" /c line, as the interpreter expects to see its own command line.
+    plan.calls.push_back({interpreter, "\"" + interpreter + "\" /c " + cmdLine, false});
+  }
+  return plan;
+}
+
+std::string findProgram(const std::string& name, const std::string& firstFolder,
+                        const std::string& path, const IsFile& isFile) {
+  if (name.find_first_of("\\/:") != std::string::npos) return name;
+  const std::string folders = firstFolder.empty() ? path : firstFolder + ";" + path;
+  size_t start = 0;
+  while (start <= folders.size()) {
+    size_t end = folders.find(';', start);
+    if (end == std::string::npos) end = folders.size();
+    std::string folder = folders.substr(start, end - start);
+    if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"')
+      folder = folder.substr(1, folder.size() - 2);
+    if (!folder.empty()) {
+      if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+      if (isFile(folder + name)) return folder + name;
+    }
+    start = end + 1;
+  }
+  return {};
 }
 
 bool isCmdExe(const std::string& program) {
@@ -41,34 +115,4 @@ size_t utf16Length(const std::string& utf8) {
     if (c >= 0xF0) ++units;           // and a surrogate pair beyond U+FFFF
   }
   return units;
-}
-
-std::string directCommandLine(const std::string& toolCommand, const std::string& commandLine) {
-  const std::string executable = executableOf(toolCommand);
-  if (!cmdNeedsQuotes(executable)) return commandLine;
-  return "\"" + executable + "\"" + commandLine.substr(executable.size());
-}
-
-Route windowsRoute(const std::string& toolCommand, const std::string& commandLine,
-                   bool interpreterIsCmd) {
-  const size_t length = utf16Length(cmdCommandLine(toolCommand, commandLine));
-  if (length <= kCmdLineLimit) return {Route::Interpreter, {}};
-  const std::string lengthText = "the command line is " + std::to_string(length) +
-                                 " characters long, more than the " +
-                                 std::to_string(kCmdLineLimit) + " that cmd.exe takes";
-  if (!interpreterIsCmd) return {Route::TooLong, lengthText};
-  const std::string direct = directCommandLine(toolCommand, commandLine);
-  if (utf16Length(direct) >= kCreateProcessLimit)
-    return {Route::TooLong, "the command line is " + std::to_string(length) +
-                                " characters long, more than the " +
-                                std::to_string(kCreateProcessLimit - 1) +
-                                " that Windows takes"};
-  // Started directly, nothing would act on these as cmd.exe does; % also
-  // inside the quotes of the tool's path.
-  const std::string executable = executableOf(toolCommand);
-  const std::string arguments = commandLine.substr(toolCommand.size());
-  if (arguments.find_first_of("&|<>^%()!") != std::string::npos ||
-      executable.find_first_of("%!") != std::string::npos)
-    return {Route::TooLong, lengthText + ", and it holds characters cmd.exe acts on"};
-  return {Route::Direct, {}};
 }

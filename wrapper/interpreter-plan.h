@@ -1,53 +1,80 @@
-// Which program runs the command line, with which arguments, and what
-// comes next when it cannot start: decided here, apart from starting it,
-// so that every platform's choice can be tested anywhere.
+// Which program runs the command, with which command line, and what comes
+// next when it cannot start: decided here, from the environment and a file
+// check passed in, apart from starting it, so that each platform's plan can
+// be tested anywhere.
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-struct InterpreterCall {
+#include "command.h"
+
+// POSIX: one program to start, with its arguments after argument 0.
+struct PosixCall {
   std::string program;
-  bool searchPath = false;             // POSIX: look the program up on PATH
-  std::vector<std::string> arguments;  // after argument 0
+  bool searchPath = false;  // look the program up on PATH
+  std::vector<std::string> arguments;
 };
 
-// POSIX: the program named by COMSPEC, when set, with "/c" and the line as
-// cmd.exe wants it; then /bin/sh -c with the line as the shell wants it.
-std::vector<InterpreterCall> posixInterpreterCalls(const std::string& toolCommand,
-                                                   const std::string& commandLine,
-                                                   const char* comspec);
+// The program named by COMSPEC, when set, with "/c" and the line as cmd.exe
+// wants it; then /bin/sh -c with the line as the shell wants it. The first
+// that starts runs.
+std::vector<PosixCall> posixPlan(const Command& command, const char* comspec);
 
-// Windows: the interpreters to try in order, COMSPEC first when it names an
-// existing file (comspecStarts), then cmd.exe from the system folder.
-std::vector<std::string> windowsInterpreters(const std::string& comspec,
-                                             bool comspecStarts,
-                                             const std::string& systemFolder);
+// Windows: what the plan reads of the environment, as UTF-8.
+struct WindowsEnvironment {
+  std::string comspec;       // COMSPEC, empty when unset
+  std::string path;          // PATH
+  std::string systemFolder;  // where the system's own cmd.exe is
+};
 
-// Whether a program is cmd.exe, judged by its file name.
-bool isCmdExe(const std::string& program);
+// Whether a path names an existing file (not a folder).
+using IsFile = std::function<bool(const std::string& path)>;
 
-// How a line that cmd.exe would run reaches the tool on Windows. cmd.exe
-// takes 8191 characters; a longer line without anything cmd.exe would act
-// on can be started directly, up to what CreateProcess takes.
+// One program to start, with its whole command line (argument 0 included).
+struct WindowsCall {
+  std::string program;
+  std::string commandLine;
+  bool direct = false;  // the tool itself, not an interpreter
+};
+
+// Why nothing runs: the cause, followed by the system's text for
+// systemError when that is not 0.
+struct Refusal {
+  std::string cause;
+  unsigned long systemError = 0;
+};
+
+// The calls to try in order (the first that starts runs), or a refusal.
+struct WindowsPlan {
+  std::vector<WindowsCall> calls;
+  std::optional<Refusal> refusal;
+};
+
+constexpr unsigned long kFileNotFound = 2;  // ERROR_FILE_NOT_FOUND
+
+// The interpreters: COMSPEC first when it names a file (looked up on PATH
+// when it has no folder), then cmd.exe from the system folder, never one
+// from the current or the wrapper's folder. cmd.exe takes 8191 characters;
+// a longer line without anything cmd.exe would act on starts the tool
+// directly, found as cmd.exe finds it, up to what CreateProcess takes.
+WindowsPlan windowsPlan(const Command& command, const WindowsEnvironment& environment,
+                        const IsFile& isFile);
+
 constexpr size_t kCmdLineLimit = 8191;
 constexpr size_t kCreateProcessLimit = 32767;  // with the terminating NUL
 
-struct Route {
-  enum Kind { Interpreter, Direct, TooLong } kind;
-  std::string cause;  // TooLong: why, for the one-line report
-};
+// The file a name without a folder stands for: first in `firstFolder` (when
+// given), then in each folder of `path`; empty when none. A name with a
+// folder is returned as it is.
+std::string findProgram(const std::string& name, const std::string& firstFolder,
+                        const std::string& path, const IsFile& isFile);
 
-// Lengths count UTF-16 units, as Windows does, of the line after "/c"
-// (cmdCommandLine).
-Route windowsRoute(const std::string& toolCommand, const std::string& commandLine,
-                   bool interpreterIsCmd);
-
-// The command line that starts the tool directly: the line cmd.exe would
-// run, that is the one after "/c" less the outer pair of quotes that
-// cmd /c strips.
-std::string directCommandLine(const std::string& toolCommand, const std::string& commandLine);
+// Whether a program is cmd.exe, judged by its file name.
+bool isCmdExe(const std::string& program);
 
 // UTF-16 code units of UTF-8 text.
 size_t utf16Length(const std::string& utf8);

@@ -1,11 +1,35 @@
 #include "interpreter-plan.h"
 
+#include <set>
 #include <string>
 
 #include "gtest/gtest.h"
 
+namespace {
+
+// A file system holding just these files.
+IsFile files(std::set<std::string> paths) {
+  return [paths = std::move(paths)](const std::string& path) { return paths.count(path) > 0; };
+}
+
+const std::string kSystem = "C:\\Windows\\system32";
+const std::string kCmd = kSystem + "\\cmd.exe";
+
+// The tool with arguments that make a cmd.exe line of `length` characters.
+Command commandOfLength(size_t length, const std::string& executable = "c:\\tools\\ld.exe",
+                        const std::string& first = "") {
+  Command c{executable, {}};
+  if (!first.empty()) c.arguments.push_back(first);
+  const size_t used = composeCommandLine(c).size();
+  c.arguments.push_back(std::string(length - used - 1, 'a'));
+  return c;
+}
+
+}  // namespace
+
 TEST(InterpreterPlan, PosixTriesComspecThenTheShell) {
-  auto calls = posixInterpreterCalls("/a b/t.exe ", "/a b/t.exe x ", "recorder");
+  const Command command{"/a b/t.exe", {"x"}};
+  auto calls = posixPlan(command, "recorder");
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].program, "recorder");
   EXPECT_TRUE(calls[0].searchPath);
@@ -13,64 +37,91 @@ TEST(InterpreterPlan, PosixTriesComspecThenTheShell) {
   EXPECT_EQ(calls[1].program, "/bin/sh");
   EXPECT_FALSE(calls[1].searchPath);
   EXPECT_EQ(calls[1].arguments, (std::vector<std::string>{"-c", "'/a b/t.exe' x "}));
-  EXPECT_EQ(posixInterpreterCalls("t.exe ", "t.exe ", "").size(), 1u);
-  EXPECT_EQ(posixInterpreterCalls("t.exe ", "t.exe ", nullptr).size(), 1u);
+  EXPECT_EQ(posixPlan(command, "").size(), 1u);
+  EXPECT_EQ(posixPlan(command, nullptr).size(), 1u);
 }
 
-TEST(InterpreterPlan, WindowsFallsBackToTheSystemFoldersCmdOnly) {
-  const std::string system = "C:\\Windows\\system32";
-  EXPECT_EQ(windowsInterpreters("C:\\x\\cmd.exe", true, system),
-            (std::vector<std::string>{"C:\\x\\cmd.exe", "C:\\Windows\\system32\\cmd.exe"}));
+TEST(InterpreterPlan, WindowsTriesComspecThenTheSystemFoldersCmdOnly) {
+  const Command command{"c:\\program files\\ld.exe", {"-o", "x"}};
+  const std::string line = " /c \"\"c:\\program files\\ld.exe\" -o x \"";
+  const WindowsPlan plan = windowsPlan(command, {"rec.exe", "C:\\a;\"C:\\b\"", kSystem},
+                                       files({"C:\\b\\rec.exe", kCmd}));
+  ASSERT_FALSE(plan.refusal);
+  ASSERT_EQ(plan.calls.size(), 2u);
+  EXPECT_EQ(plan.calls[0].program, "C:\\b\\rec.exe");
+  EXPECT_EQ(plan.calls[0].commandLine, "\"C:\\b\\rec.exe\"" + line);
+  EXPECT_FALSE(plan.calls[0].direct);
+  EXPECT_EQ(plan.calls[1].program, kCmd);
+  EXPECT_EQ(plan.calls[1].commandLine, "\"" + kCmd + "\"" + line);
+
   // Unset, or naming nothing that starts: the system folder's, never a
   // cmd.exe from the search path or the current folder.
-  for (const auto& [comspec, starts] : {std::pair{"", false}, std::pair{"C:\\missing.exe", false},
-                                        std::pair{"\"C:\\q\\cmd.exe\"", false}})
-    EXPECT_EQ(windowsInterpreters(comspec, starts, system + "\\"),
-              std::vector<std::string>{"C:\\Windows\\system32\\cmd.exe"});
+  for (const char* comspec : {"", "C:\\missing.exe", "\"C:\\q\\cmd.exe\"", "C:\\dir", "none.exe"}) {
+    const WindowsPlan p = windowsPlan(command, {comspec, "C:\\path", kSystem + "\\"},
+                                      files({".\\cmd.exe", "C:\\q\\cmd.exe", kCmd}));
+    ASSERT_EQ(p.calls.size(), 1u) << comspec;
+    EXPECT_EQ(p.calls[0].program, kCmd) << comspec;
+  }
+}
 
+TEST(InterpreterPlan, WindowsStartsLongLinesDirectlyOrRefuses) {
+  const WindowsEnvironment env{"", "C:\\bin", kSystem};
+  const IsFile system = files({kCmd, "c:\\tools\\ld.exe", "C:\\bin\\ld.exe", ".\\ld.exe"});
+  auto plan = [&](const Command& c, const WindowsEnvironment& e = {"", "C:\\bin", kSystem}) {
+    return windowsPlan(c, e, system);
+  };
+  auto cause = [](const WindowsPlan& p) { return p.refusal ? p.refusal->cause : "(none)"; };
+
+  EXPECT_FALSE(plan(commandOfLength(8191)).calls[0].direct);
+  const WindowsPlan direct = plan(commandOfLength(8192));
+  ASSERT_EQ(direct.calls.size(), 1u);
+  EXPECT_TRUE(direct.calls[0].direct);
+  EXPECT_EQ(direct.calls[0].program, "c:\\tools\\ld.exe");
+  EXPECT_EQ(direct.calls[0].commandLine, composeCommandLine(commandOfLength(8192)));
+  EXPECT_TRUE(plan(commandOfLength(32766)).calls[0].direct);
+  EXPECT_EQ(cause(plan(commandOfLength(32767))),
+            "the command line is 32767 characters long, more than the 32766 that Windows takes");
+
+  // An interpreter that is not cmd.exe gets no direct start.
+  const WindowsPlan notCmd =
+      windowsPlan(commandOfLength(10400), {"C:\\rec.exe", "", kSystem}, files({"C:\\rec.exe"}));
+  EXPECT_TRUE(notCmd.calls.empty());
+  EXPECT_EQ(cause(notCmd),
+            "the command line is 10400 characters long, more than the 8191 that cmd.exe takes");
+  for (char special : std::string("&|<>^%()!"))
+    EXPECT_EQ(cause(plan(commandOfLength(9000, "c:\\tools\\ld.exe", std::string("x") + special))),
+              "the command line is 9000 characters long, more than the 8191 that cmd.exe takes, "
+              "and it holds characters cmd.exe acts on")
+        << special;
+
+  // Parentheses inside the quoted path are the path's; % is not.
+  const std::string parens = "c:\\program files (x86)\\ld.exe";
+  const WindowsPlan quoted = windowsPlan(commandOfLength(9000, parens), env, files({parens}));
+  ASSERT_EQ(quoted.calls.size(), 1u);
+  EXPECT_EQ(quoted.calls[0].commandLine.substr(0, parens.size() + 3), "\"" + parens + "\" ");
+  EXPECT_TRUE(plan(commandOfLength(9000, "c:\\100%\\ld.exe")).refusal);
+
+  // A bare name is found as cmd.exe finds it: the current folder, then PATH.
+  EXPECT_EQ(plan(commandOfLength(9000, "ld.exe")).calls[0].program, ".\\ld.exe");
+  EXPECT_EQ(windowsPlan(commandOfLength(9000, "ld.exe"), env, files({kCmd, "C:\\bin\\ld.exe"}))
+                .calls[0]
+                .program,
+            "C:\\bin\\ld.exe");
+  const WindowsPlan missing = plan(commandOfLength(9000, "c:\\gone\\ld.exe"));
+  ASSERT_TRUE(missing.refusal);
+  EXPECT_EQ(missing.refusal->cause, "c:\\gone\\ld.exe");
+  EXPECT_EQ(missing.refusal->systemError, kFileNotFound);
+
+  // Windows counts UTF-16 units: 2 for a character beyond U+FFFF.
+  EXPECT_EQ(utf16Length("a\xC4\x81\xE5\xB7\xA5\xF0\x9F\x98\x80"), 1u + 1 + 1 + 2);
+  std::string wide;
+  for (int i = 0; i < 3000; ++i) wide += "\xE5\xB7\xA5";  // 9000 bytes, 3000 units
+  EXPECT_FALSE(plan({"c:\\tools\\ld.exe", {wide}}).calls[0].direct);
+}
+
+TEST(InterpreterPlan, CmdExeIsKnownByItsFileName) {
   for (const char* cmd : {"C:\\Windows\\System32\\CMD.EXE", "cmd.exe", "c:/x/cmd", "d:cmd.exe"})
     EXPECT_TRUE(isCmdExe(cmd)) << cmd;
   for (const char* other : {"C:\\tools\\recorder.exe", "xcmd.exe", "cmd.exe\\sh.exe"})
     EXPECT_FALSE(isCmdExe(other)) << other;
-}
-
-TEST(InterpreterPlan, LongLinesAreStartedDirectlyOrRefused) {
-  const std::string tool = "c:\\tools\\xyz-elf-ld.exe ";
-  auto line = [&](size_t length, const std::string& tail = "") {
-    std::string l = tool + tail;
-    l += std::string(length - l.size() - 1, 'a');
-    return l + " ";
-  };
-  EXPECT_EQ(windowsRoute(tool, line(8191), true).kind, Route::Interpreter);
-  EXPECT_EQ(windowsRoute(tool, line(8191), false).kind, Route::Interpreter);
-  EXPECT_EQ(windowsRoute(tool, line(8192), true).kind, Route::Direct);
-  EXPECT_EQ(windowsRoute(tool, line(32766), true).kind, Route::Direct);
-
-  const Route tooLong = windowsRoute(tool, line(32767), true);
-  EXPECT_EQ(tooLong.kind, Route::TooLong);
-  EXPECT_EQ(tooLong.cause,
-            "the command line is 32767 characters long, more than the 32766 that Windows takes");
-  const Route notCmd = windowsRoute(tool, line(10400), false);
-  EXPECT_EQ(notCmd.kind, Route::TooLong);
-  EXPECT_EQ(notCmd.cause,
-            "the command line is 10400 characters long, more than the 8191 that cmd.exe takes");
-  for (char special : std::string("&|<>^%()!")) {
-    const Route r = windowsRoute(tool, line(9000, std::string("x") + special + " "), true);
-    EXPECT_EQ(r.kind, Route::TooLong) << special;
-    EXPECT_EQ(r.cause, "the command line is 9000 characters long, more than the 8191 that "
-                       "cmd.exe takes, and it holds characters cmd.exe acts on");
-  }
-  // Parentheses inside the quoted path are the path's; % is not.
-  const std::string quoted = "c:\\program files (x86)\\ld.exe ";
-  EXPECT_EQ(windowsRoute(quoted, quoted + std::string(9000, 'a'), true).kind, Route::Direct);
-  EXPECT_EQ(directCommandLine(quoted, quoted + "a b "), "\"c:\\program files (x86)\\ld.exe\" a b ");
-  EXPECT_EQ(directCommandLine(tool, tool + "a "), tool + "a ");
-  const std::string percent = "c:\\100%\\ld.exe ";
-  EXPECT_EQ(windowsRoute(percent, percent + std::string(9000, 'a'), true).kind, Route::TooLong);
-
-  // Windows counts UTF-16 units: 2 for a character beyond U+FFFF.
-  EXPECT_EQ(utf16Length("a\xC4\x81\xE5\xB7\xA5\xF0\x9F\x98\x80"), 1u + 1 + 1 + 2);
-  std::string wide = tool;
-  for (int i = 0; i < 3000; ++i) wide += "\xE5\xB7\xA5";  // 9000 bytes, 3000 units
-  EXPECT_EQ(windowsRoute(tool, wide + " ", false).kind, Route::Interpreter);
 }

@@ -6,12 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "interpreter-plan.h"
-#include "platform.h"
 
 extern char** environ;
 
@@ -95,7 +92,7 @@ class SignalScope {
 };
 
 // 0 when started, else the error number.
-int spawn(const InterpreterCall& call, const SignalScope& signals, bool ownGroup,
+int spawn(const PosixCall& call, const SignalScope& signals, bool ownGroup,
           pid_t& pid) {
   // posix_spawn takes non-const argument strings it never changes.
   char* argv[] = {const_cast<char*>(call.program.c_str()),
@@ -117,36 +114,31 @@ int spawn(const InterpreterCall& call, const SignalScope& signals, bool ownGroup
   return error;
 }
 
-int waitFor(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      printError(std::string("Cannot wait for the command interpreter: ") +
-                 std::strerror(errno) + "\n");
-      return -1;
-    }
-  }
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WEXITSTATUS(status);
+// 0 when the interpreter was waited for, else the error number.
+int waitFor(pid_t pid, int& status) {
+  int waitStatus = 0;
+  while (waitpid(pid, &waitStatus, 0) < 0)
+    if (errno != EINTR) return errno;
+  status = WIFSIGNALED(waitStatus) ? 128 + WTERMSIG(waitStatus) : WEXITSTATUS(waitStatus);
+  return 0;
 }
 
 }  // namespace
 
-int runThroughInterpreter(const std::string& toolCommand,
-                          const std::string& commandLine) {
-  const auto calls = posixInterpreterCalls(toolCommand, commandLine, std::getenv("COMSPEC"));
+RunResult runThroughInterpreter(const Command& command) {
+  const auto calls = posixPlan(command, std::getenv("COMSPEC"));
   SignalScope signals;
   const bool ownGroup = !inTerminalForeground();
   int error = 0;
-  for (const InterpreterCall& call : calls) {
+  for (const PosixCall& call : calls) {
     pid_t pid;
     error = spawn(call, signals, ownGroup, pid);
-    if (error == 0) {
-      signals.started(pid, ownGroup);
-      return waitFor(pid);
-    }
+    if (error != 0) continue;
+    signals.started(pid, ownGroup);
+    int status = 0;
+    error = waitFor(pid, status);
+    if (error != 0) return {RunResult::Kind::CannotWait, -1, {}, static_cast<unsigned long>(error)};
+    return {RunResult::Kind::Finished, status, {}, 0};
   }
-  printError(std::string("Cannot run the command interpreter: ") + std::strerror(error) +
-             "\n");
-  return -1;
+  return {RunResult::Kind::CannotRun, -1, {}, static_cast<unsigned long>(error)};
 }

@@ -2,28 +2,13 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "interpreter-plan.h"
-#include "platform.h"
-#include "quoting.h"
+#include "system.h"
 #include "text-win32.h"
 
 namespace {
-
-std::string errorText(DWORD error) {
-  wchar_t* text = nullptr;
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                               FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string result = n ? utf8FromWide(std::wstring(text, n)) : "error " + std::to_string(error);
-  LocalFree(text);
-  while (!result.empty() && (result.back() == '\n' || result.back() == '\r' ||
-                             result.back() == ' ' || result.back() == '.'))
-    result.pop_back();
-  return result;
-}
 
 bool isFile(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -33,28 +18,6 @@ bool isFile(const std::wstring& path) {
 std::wstring environmentVariable(const wchar_t* name) {
   const wchar_t* value = _wgetenv(name);
   return value ? value : L"";
-}
-
-// The file a name without a folder stands for: first in `first` (when
-// given), then in each folder of PATH. The name itself when it has a folder.
-std::wstring findProgram(const std::wstring& name, const std::wstring& first) {
-  if (name.find_first_of(L"\\/:") != std::wstring::npos) return name;
-  std::wstring folders = first.empty() ? L"" : first + L";";
-  folders += environmentVariable(L"PATH");
-  size_t start = 0;
-  while (start <= folders.size()) {
-    size_t end = folders.find(L';', start);
-    if (end == std::wstring::npos) end = folders.size();
-    std::wstring folder = folders.substr(start, end - start);
-    if (folder.size() >= 2 && folder.front() == L'"' && folder.back() == L'"')
-      folder = folder.substr(1, folder.size() - 2);
-    if (!folder.empty()) {
-      if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
-      if (isFile(folder + name)) return folder + name;
-    }
-    start = end + 1;
-  }
-  return {};
 }
 
 std::wstring systemFolder() {
@@ -121,47 +84,24 @@ int waitFor(PROCESS_INFORMATION& process) {
   return static_cast<int>(status);
 }
 
-int cannotRun(const std::string& cause) {
-  printError("Cannot run the command interpreter: " + cause + "\n");
-  return -1;
-}
-
 }  // namespace
 
-int runThroughInterpreter(const std::string& toolCommand,
-                          const std::string& commandLine) {
-  const std::wstring comspecName = environmentVariable(L"COMSPEC");
-  const std::wstring comspec = comspecName.empty() ? L"" : findProgram(comspecName, L"");
-  const auto interpreters = windowsInterpreters(utf8FromWide(comspec), isFile(comspec),
-                                                utf8FromWide(systemFolder()));
+RunResult runThroughInterpreter(const Command& command) {
+  const WindowsEnvironment environment{utf8FromWide(environmentVariable(L"COMSPEC")),
+                                       utf8FromWide(environmentVariable(L"PATH")),
+                                       utf8FromWide(systemFolder())};
+  const WindowsPlan plan = windowsPlan(
+      command, environment, [](const std::string& path) { return isFile(wideFromUtf8(path)); });
+  if (plan.refusal)
+    return {RunResult::Kind::CannotRun, -1, plan.refusal->cause, plan.refusal->systemError};
   // Never closed: the job ends with the wrapper, and its processes with it.
   HANDLE job = killOnCloseJob();
   SetConsoleCtrlHandler(keepRunning, TRUE);
   DWORD error = ERROR_FILE_NOT_FOUND;
-  PROCESS_INFORMATION process{};
-  for (const std::string& interpreter : interpreters) {
-    const Route route = windowsRoute(toolCommand, commandLine, isCmdExe(interpreter));
-    if (route.kind == Route::TooLong) return cannotRun(route.cause);
-    if (route.kind == Route::Direct) {
-      // What cmd.exe would have run, had it taken the line: the tool found
-      // as it finds it (the current folder, then PATH).
-      const std::wstring executable =
-          wideFromUtf8(executableOf(toolCommand));
-      const std::wstring tool = findProgram(executable, L".");
-      if (tool.empty() || !isFile(tool))
-        return cannotRun(utf8FromWide(executable) + ": " + errorText(ERROR_FILE_NOT_FOUND));
-      error = start(tool, wideFromUtf8(directCommandLine(toolCommand, commandLine)), job,
-                    process);
-      if (error != 0) return cannotRun(errorText(error));
-      return waitFor(process);
-    }
-    // "program" /c line, as the interpreter expects to see its own command line.
-    const std::wstring program = wideFromUtf8(interpreter);
-    error = start(program,
-                  L"\"" + program + L"\" /c " +
-                      wideFromUtf8(cmdCommandLine(toolCommand, commandLine)),
-                  job, process);
-    if (error == 0) return waitFor(process);
+  for (const WindowsCall& call : plan.calls) {
+    PROCESS_INFORMATION process{};
+    error = start(wideFromUtf8(call.program), wideFromUtf8(call.commandLine), job, process);
+    if (error == 0) return {RunResult::Kind::Finished, waitFor(process), {}, 0};
   }
-  return cannotRun(errorText(error));
+  return {RunResult::Kind::CannotRun, -1, {}, error};
 }

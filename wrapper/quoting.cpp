@@ -1,10 +1,8 @@
 #include "quoting.h"
 
-#include <string_view>
-
 namespace {
 
-bool needsShellQuotes(const std::string& exe) {
+bool needsShellQuotes(std::string_view exe) {
   for (char ch : exe) {
     const auto c = static_cast<unsigned char>(ch);
     bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
@@ -18,31 +16,28 @@ bool needsShellQuotes(const std::string& exe) {
 
 }  // namespace
 
-std::string executableOf(const std::string& toolCommand) {
-  return toolCommand.substr(0, toolCommand.size() - 1);
+bool cmdNeedsQuotes(std::string_view executable) {
+  return executable.find_first_of(" \t&<>()@^|,;=") != std::string_view::npos;
 }
 
-bool cmdNeedsQuotes(const std::string& executable) {
-  return executable.find_first_of(" \t&<>()@^|,;=") != std::string::npos;
+std::string cmdCommandLine(const Command& command) {
+  if (!cmdNeedsQuotes(command.executable)) return composeCommandLine(command);
+  return commandLineWith("\"\"" + command.executable + "\"", command, "\"");
 }
 
-std::string cmdCommandLine(const std::string& toolCommand,
-                           const std::string& commandLine) {
-  const std::string exe = executableOf(toolCommand);
-  if (!cmdNeedsQuotes(exe)) return commandLine;
-  return "\"\"" + exe + "\"" + commandLine.substr(exe.size()) + "\"";
+std::string directCommandLine(const Command& command) {
+  if (!cmdNeedsQuotes(command.executable)) return composeCommandLine(command);
+  return commandLineWith("\"" + command.executable + "\"", command);
 }
 
-std::string shellCommandLine(const std::string& toolCommand,
-                             const std::string& commandLine) {
-  const std::string exe = executableOf(toolCommand);
-  if (!needsShellQuotes(exe)) return commandLine;
+std::string shellCommandLine(const Command& command) {
+  if (!needsShellQuotes(command.executable)) return composeCommandLine(command);
   std::string quoted = "'";
-  for (char c : exe) {
+  for (char c : command.executable) {
     if (c == '\'')
       quoted += "'\\''";
     else
       quoted += c;
   }
-  return quoted + "'" + commandLine.substr(exe.size());
+  return commandLineWith(quoted + "'", command);
 }

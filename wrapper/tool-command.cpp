@@ -1,36 +1,37 @@
 #include "tool-command.h"
 
-#include <cstring>
-
 namespace {
-constexpr char kMarker[] = "-wrapper.exe";
-constexpr char kLinkOption[] = "--use-gcc-to-link";
-constexpr size_t kExeSuffixLength = 5;  // ".exe "
+constexpr std::string_view kMarker = "-wrapper.exe";
+constexpr std::string_view kLinkOption = "--use-gcc-to-link";
+constexpr std::string_view kExe = ".exe";
 
 // Independent of any locale: only A-Z change, so no byte of a multi-byte
 // UTF-8 character does.
-std::string lowerCased(std::string name) {
-  for (char& c : name)
+std::string lowerCased(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return name;
+  return lower;
 }
 
 }  // namespace
 
-std::string resolveToolCommand(const char* invocationName) {
+std::string toolExecutable(std::string_view invocationName) {
   std::string name = lowerCased(invocationName);
-  size_t marker = name.find(kMarker);
+  const size_t marker = name.find(kMarker);
   if (marker != std::string::npos) name.resize(marker);
-  return name + ".exe ";
+  return name.append(kExe);
 }
 
-void applyLinkOption(int argc, char** argv, std::string& toolCommand) {
-  if (argc < 3 || std::strcmp(argv[1], kLinkOption) != 0 ||
-      lowerCased(argv[0]).find(kMarker) == std::string::npos)
+void applyLinkOption(std::string_view invocationName, std::vector<std::string>& arguments,
+                     std::string& executable) {
+  if (arguments.size() < 2 || arguments[0] != kLinkOption ||
+      lowerCased(invocationName).find(kMarker) == std::string::npos)
     return;
-  std::memset(argv[1], ' ', sizeof kLinkOption - 1);
-  // A cut name shorter than two characters is replaced whole.
-  size_t cutLength = toolCommand.size() - kExeSuffixLength;
-  toolCommand.resize(cutLength >= 2 ? cutLength - 2 : 0);
-  toolCommand += "gcc.exe ";
+  arguments[0].assign(kLinkOption.size(), ' ');
+  // The cut name is the executable less ".exe"; one shorter than two
+  // characters is replaced whole.
+  const size_t cutLength = executable.size() - kExe.size();
+  executable.resize(cutLength >= 2 ? cutLength - 2 : 0);
+  executable.append("gcc").append(kExe);
 }

@@ -3,21 +3,22 @@
 // bytes as they come on POSIX.
 #pragma once
 
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
-enum class ReadStatus { Ok, CannotRead, OutOfMemory };
-
-// The whole file named by `name`, or why not: a file that cannot be opened
-// or read to its end (missing, a folder, locked, a read error) is
-// CannotRead, and `bytes` then holds nothing of it.
-ReadStatus readWholeFile(const std::string& name, std::string& bytes);
+// The whole file named by `name`, or nothing when it cannot be opened or
+// read to its end (missing, a folder, locked, a read error). Throws
+// std::bad_alloc when memory runs out, the system's included.
+std::optional<std::string> readWholeFile(const std::string& name);
 
 // Response-file text without a byte-order mark, as UTF-8: on Windows the
 // bytes themselves when they are valid UTF-8, else decoded from the
 // system's legacy code page (older tools write that); on POSIX unchanged.
 std::string unmarkedTextToUtf8(std::string bytes);
+
+// The system's own text for one of its error numbers.
+std::string systemErrorText(unsigned long error);
 
 // Writes UTF-8 text to standard error so that it reads correctly where it
 // goes: on a Windows console as characters, elsewhere as the bytes.

@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "system.h"
 
 #include <io.h>
 #include <windows.h>
@@ -38,6 +38,17 @@ UINT legacyCodePage() {
   return codePage;
 }
 
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE h) : h_(h) {}
+  ~FileHandle() { CloseHandle(h_); }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+ private:
+  HANDLE h_;
+};
+
 }  // namespace
 
 std::wstring wideFromUtf8(const std::string& utf8) { return decode(CP_UTF8, 0, utf8); }
@@ -53,41 +64,48 @@ std::string utf8FromWide(const std::wstring& wide) {
   return text;
 }
 
-ReadStatus readWholeFile(const std::string& name, std::string& bytes) {
-  bytes.clear();
+std::optional<std::string> readWholeFile(const std::string& name) {
   HANDLE file = CreateFileW(wideFromUtf8(name).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? ReadStatus::OutOfMemory
-                                                     : ReadStatus::CannotRead;
-  ReadStatus status = ReadStatus::Ok;
-  try {
-    LARGE_INTEGER size;
-    if (GetFileSizeEx(file, &size) && size.QuadPart > 0)
-      bytes.reserve(static_cast<size_t>(size.QuadPart));
-    char buf[1 << 16];
-    for (;;) {
-      DWORD n = 0;
-      if (!ReadFile(file, buf, sizeof buf, &n, nullptr)) {
-        status = GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? ReadStatus::OutOfMemory
-                                                           : ReadStatus::CannotRead;
-        break;
-      }
-      if (n == 0) break;
-      bytes.append(buf, n);
-    }
-  } catch (const std::bad_alloc&) {
-    status = ReadStatus::OutOfMemory;
+  if (file == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();
+    return std::nullopt;
   }
-  CloseHandle(file);
-  if (status != ReadStatus::Ok) bytes.clear();
-  return status;
+  const FileHandle closer(file);
+  std::string bytes;
+  LARGE_INTEGER size;
+  if (GetFileSizeEx(file, &size) && size.QuadPart > 0)
+    bytes.reserve(static_cast<size_t>(size.QuadPart));
+  char buf[1 << 16];
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(file, buf, sizeof buf, &n, nullptr)) {
+      if (GetLastError() == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();
+      return std::nullopt;
+    }
+    if (n == 0) return bytes;
+    bytes.append(buf, n);
+  }
 }
 
 std::string unmarkedTextToUtf8(std::string bytes) {
   if (validUtf8(bytes)) return bytes;
   return utf8FromWide(decode(legacyCodePage(), 0, bytes));
+}
+
+std::string systemErrorText(unsigned long error) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                     FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, static_cast<DWORD>(error), 0,
+                                 reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string result = n ? utf8FromWide(std::wstring(text, n)) : "error " + std::to_string(error);
+  LocalFree(text);
+  while (!result.empty() && (result.back() == '\n' || result.back() == '\r' ||
+                             result.back() == ' ' || result.back() == '.'))
+    result.pop_back();
+  return result;
 }
 
 void printError(const std::string& text) {
