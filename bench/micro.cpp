@@ -53,7 +53,7 @@ void BM_Loader(benchmark::State& state) {
   for (auto _ : state) {
     FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
     LoadedImage loaded;
-    bool ok = loadHexStream(file, model, false, loaded) == StageResult::Ok;
+    bool ok = loadHexStream(file, model, Output(), loaded) == StageResult::Ok;
     std::fclose(file);
     if (!ok) state.SkipWithError("the generated file does not load");
     benchmark::DoNotOptimize(loaded.byteAt(0x1234));

@@ -6,13 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "capture.h"
+#include "support.h"
 #include "header.h"
 #include "loader.h"
 #include "models.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static StdoutCapture capture;
   if (size < 1) return 0;
   const unsigned pick = data[0] % (kModelCount + 1);
   const bool info = data[0] & 0x10, extra = data[0] & 0x20;
@@ -21,14 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "rb");
   if (!file) file = std::fopen("/dev/null", "rb");  // fmemopen refuses size 0
-  capture.begin();
+  std::string out;
+  const Output infoOut = info ? Output(out) : Output();
+  const Output extraOut = extra ? Output(out) : Output();
   LoadedImage loaded;
-  const bool loadedOk = loadHexStream(file, model, extra, loaded) == StageResult::Ok;
+  const bool loadedOk = loadHexStream(file, model, extraOut, loaded) == StageResult::Ok;
   std::fclose(file);
   uint16_t checksum = 0;
   const bool ok =
-      loadedOk && computeChecksum(loaded, model, info, extra, checksum) == StageResult::Ok;
-  const std::string out = capture.end();
+      loadedOk && computeChecksum(loaded, model, infoOut, extraOut, checksum) == StageResult::Ok;
 
   // Failure messages are the driver's: the stages print none, and without
   // -q and -Q nothing at all.

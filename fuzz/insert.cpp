@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "capture.h"
+#include "support.h"
 #include "hex-digits.h"
 #include "insert.h"
 
@@ -24,7 +24,6 @@ unsigned byteAt(const std::string& s, size_t i) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static StdoutCapture capture;
   if (size < 3) return 0;
   const uint16_t checksum = static_cast<uint16_t>(data[0] | data[1] << 8);
   const uint32_t starts[] = {0x06000000, 0xFFF80000, 0x00010000, 0xFFFE0000};
@@ -33,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = writeInput("insert.hex", data + 3, size - 3);
   const std::string before(reinterpret_cast<const char*>(data + 3), size - 3);
 
-  capture.begin();
-  const StageResult status = insertChecksum(openHexFile(path.c_str()), checksum, regionStart, info);
-  const std::string out = capture.end();
+  std::string out;
+  const StageResult status =
+      insertChecksum(openHexFile(path.c_str()), checksum, regionStart, info ? Output(out) : Output());
   const std::string after = readWhole(path);
   std::remove(path.c_str());
 

@@ -9,7 +9,7 @@
 
 #include "arguments.h"
 #include "command.h"
-#include "capture.h"
+#include "support.h"
 
 namespace {
 

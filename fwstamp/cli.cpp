@@ -7,6 +7,7 @@
 #include "insert.h"
 #include "loader.h"
 #include "models.h"
+#include "output.h"
 #include "platform.h"
 
 namespace {
@@ -73,16 +74,16 @@ int finish(StageResult result, bool printInfo, const char* hexFileName) {
 
 // Load, check, insert: the first failure ends the run.
 StageResult runStages(const char* hexFileName, const ModelConfig& selectedModel,
-                      bool printInfo, bool printExtraInfo) {
+                      const Output& info, const Output& diagnostics) {
   // One open file from loading to the final write: the file summed is the
   // file stamped, even when another one is renamed over its name meanwhile.
   HexFile file = openHexFile(hexFileName);
   if (!file.stream) return StageResult::CannotOpen;
   LoadedImage loaded;
   uint16_t checksum = 0;
-  StageResult result = loadHexStream(file.stream, selectedModel, printExtraInfo, loaded);
+  StageResult result = loadHexStream(file.stream, selectedModel, diagnostics, loaded);
   if (result == StageResult::Ok)
-    result = computeChecksum(loaded, selectedModel, printInfo, printExtraInfo, checksum);
+    result = computeChecksum(loaded, selectedModel, info, diagnostics, checksum);
   if (result != StageResult::Ok) {
     std::fclose(file.stream);
     return result;
@@ -90,7 +91,7 @@ StageResult runStages(const char* hexFileName, const ModelConfig& selectedModel,
   loaded.release();
   const uint32_t regionStart =
       loaded.inApplRegion ? selectedModel.ApplStart : selectedModel.OsStart;
-  return insertChecksum(file, checksum, regionStart, printInfo);
+  return insertChecksum(file, checksum, regionStart, info);
 }
 
 }  // namespace
@@ -134,6 +135,7 @@ int runFwstamp(int argc, char** argv) {
     return -1;
   }
   const char* hexFileName = candidate;  // held whole, at any length
-  return finish(runStages(hexFileName, selectedModel, printInfo, printExtraInfo), printInfo,
-                hexFileName);
+  const Output info = printInfo ? Output(stdout) : Output();
+  const Output diagnostics = printExtraInfo ? Output(stdout) : Output();
+  return finish(runStages(hexFileName, selectedModel, info, diagnostics), printInfo, hexFileName);
 }

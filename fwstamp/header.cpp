@@ -13,51 +13,43 @@ uint32_t read32(const LoadedImage& loaded, uint32_t offset) {
 // The range tests of the region the image stands for; each failing test
 // marks the header and, with -Q, prints its diagnostic.
 bool rangeValid(const ImageHeader& h, const ModelConfig& m, bool inAppl,
-                bool extra) {
+                const Output& diagnostics) {
   bool valid = true;
   if (inAppl) {
     if (h.check_start < m.ApplStart || h.check_start > m.ApplEnd) {
       valid = false;
-      if (extra) {
-        std::printf("check_start[%08X] < selectedModel.ApplStart[%08X] || ",
-                    h.check_start, m.ApplStart);
-        std::printf("check_start[%08X] > selectedModel.ApplEnd[%08X] ",
-                    h.check_start, m.ApplEnd);
-      }
+      diagnostics.print("check_start[%08X] < selectedModel.ApplStart[%08X] || ",
+                        h.check_start, m.ApplStart);
+      diagnostics.print("check_start[%08X] > selectedModel.ApplEnd[%08X] ",
+                        h.check_start, m.ApplEnd);
     }
     if (h.check_end < m.ApplStart || h.check_end > m.ApplEnd) {
       valid = false;
-      if (extra) {
-        std::printf("check_end[%08X] < selectedModel.ApplStart[%08X] || ",
-                    h.check_end, m.ApplStart);
-        std::printf("check_end[%08X] > selectedModel.ApplEnd[%08X] ",
-                    h.check_end, m.ApplEnd);
-      }
+      diagnostics.print("check_end[%08X] < selectedModel.ApplStart[%08X] || ",
+                        h.check_end, m.ApplStart);
+      diagnostics.print("check_end[%08X] > selectedModel.ApplEnd[%08X] ",
+                        h.check_end, m.ApplEnd);
     }
   } else {
     if (h.check_start < m.OsStart) {
       valid = false;
-      if (extra)
-        std::printf("check_start[%08X] < selectedModel.OsStart[%08X] ",
+      diagnostics.print("check_start[%08X] < selectedModel.OsStart[%08X] ",
                     h.check_start, m.OsStart);
     }
     if (h.check_end < m.OsStart) {
       valid = false;
-      if (extra)
-        std::printf("check_end[%08X] < selectedModel.OsStart[%08X] ",
+      diagnostics.print("check_end[%08X] < selectedModel.OsStart[%08X] ",
                     h.check_end, m.OsStart);
     }
     if (h.check_end > m.OsEnd) {
       valid = false;
-      if (extra)
-        std::printf("check_end[%08X] > selectedModel.OsEnd[%08X] ",
+      diagnostics.print("check_end[%08X] > selectedModel.OsEnd[%08X] ",
                     h.check_end, m.OsEnd);
     }
   }
   if (h.check_start >= h.check_end) {
     valid = false;
-    if (extra)
-      std::printf("check_start[%08X] > check_end[%08X] ", h.check_start,
+    diagnostics.print("check_start[%08X] > check_end[%08X] ", h.check_start,
                   h.check_end);
   }
   return valid;
@@ -66,16 +58,14 @@ bool rangeValid(const ImageHeader& h, const ModelConfig& m, bool inAppl,
 // Guards for a header that passed every other test: the walk must stay
 // inside the image, which matters when regionBase is not the start
 // of the tested region (a file without extended address records).
-bool walkValid(const ImageHeader& h, uint32_t regionBase, bool extra) {
+bool walkValid(const ImageHeader& h, uint32_t regionBase, const Output& diagnostics) {
   if (h.check_start < regionBase) {
-    if (extra)
-      std::printf("check_start[%08X] < regionBase[%08X] ", h.check_start,
+    diagnostics.print("check_start[%08X] < regionBase[%08X] ", h.check_start,
                   regionBase);
     return false;
   }
   if (h.check_end - regionBase > kImageSize) {
-    if (extra)
-      std::printf("check_end[%08X] > regionBase[%08X] + imageSize[%08X] ",
+    diagnostics.print("check_end[%08X] > regionBase[%08X] + imageSize[%08X] ",
                   h.check_end, regionBase, kImageSize);
     return false;
   }
@@ -92,25 +82,23 @@ ImageHeader readImageHeader(const LoadedImage& loaded) {
   return h;
 }
 
-StageResult computeChecksum(const LoadedImage& loaded,
-                            const ModelConfig& selectedModel, bool printInfo,
-                            bool printExtraInfo, uint16_t& checksum) {
+StageResult computeChecksum(const LoadedImage& loaded, const ModelConfig& selectedModel,
+                            const Output& info, const Output& diagnostics,
+                            uint16_t& checksum) {
   const ImageHeader h = readImageHeader(loaded);
-  if (printInfo)
-    std::printf(
-        "Calculating Checksum: step = %04x, start = %08x, end = %08x\n",
-        h.step, h.check_start, h.check_end);
-  bool valid = rangeValid(h, selectedModel, loaded.inApplRegion, printExtraInfo);
+  info.print("Calculating Checksum: step = %04x, start = %08x, end = %08x\n", h.step,
+             h.check_start, h.check_end);
+  bool valid = rangeValid(h, selectedModel, loaded.inApplRegion, diagnostics);
   // A walk of step 0 never ends; like the range tests, this one does not
   // stop the others.
   if (h.step == 0) {
     valid = false;
-    if (printExtraInfo) std::printf("step[%04X] == 0 ", h.step);
+    diagnostics.print("step[%04X] == 0 ", h.step);
   }
-  if (!valid || !walkValid(h, loaded.regionBase, printExtraInfo))
+  if (!valid || !walkValid(h, loaded.regionBase, diagnostics))
     return StageResult::InvalidHeader;
   checksum = loaded.sum(h.check_start - loaded.regionBase,
                       h.check_end - loaded.regionBase, h.step);
-  if (printInfo) std::printf("  Checksum = %04x\n", checksum);
+  info.print("  Checksum = %04x\n", checksum);
   return StageResult::Ok;
 }

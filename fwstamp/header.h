@@ -5,6 +5,7 @@
 
 #include "loader.h"
 #include "models.h"
+#include "output.h"
 
 struct ImageHeader {
   uint16_t step;
@@ -15,8 +16,9 @@ struct ImageHeader {
 // Region offsets 18-31 of the image, little-endian.
 ImageHeader readImageHeader(const LoadedImage& loaded);
 
-// Validates the header and computes the checksum: Ok, or InvalidHeader
-// (with -Q after the diagnostics of every failed test).
-StageResult computeChecksum(const LoadedImage& loaded,
-                            const ModelConfig& selectedModel, bool printInfo,
-                            bool printExtraInfo, uint16_t& checksum);
+// Validates the header and computes the checksum: Ok, or InvalidHeader after
+// the diagnostic of every failed test. The header's fields and the checksum
+// go to `info`.
+StageResult computeChecksum(const LoadedImage& loaded, const ModelConfig& selectedModel,
+                            const Output& info, const Output& diagnostics,
+                            uint16_t& checksum);

@@ -39,10 +39,10 @@ struct Result {
 
 Result run(const LoadedImage& loaded, const ModelConfig& m, bool info,
            bool extra) {
+  // Both kinds of line into one text, in the order printed.
   Result r{false, 0, ""};
-  testing::internal::CaptureStdout();
-  r.ok = computeChecksum(loaded, m, info, extra, r.checksum) == StageResult::Ok;
-  r.out = testing::internal::GetCapturedStdout();
+  r.ok = computeChecksum(loaded, m, info ? Output(r.out) : Output(),
+                         extra ? Output(r.out) : Output(), r.checksum) == StageResult::Ok;
   return r;
 }
 

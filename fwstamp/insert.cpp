@@ -60,15 +60,14 @@ PatchResult patchHeaderRecord(char* record, size_t length,
 }
 
 StageResult insertChecksum(HexFile hexFile, uint16_t checksum, uint32_t regionStart,
-                           bool printInfo) {
+                           const Output& info) {
   FILE* file = hexFile.stream;
   if (!hexFile.writable) return fail(file, StageResult::CannotOpenOut);
   const unsigned searchNumber = ((regionStart & 0xFFFFu) + 0x10u) * 256u;
   char searchText[16];
   std::snprintf(searchText, sizeof searchText, ":10%06X", searchNumber);
   const size_t searchLength = std::strlen(searchText);
-  if (printInfo)
-    std::printf("Searching for: %8X [%s]\n", searchNumber, searchText);
+  info.print("Searching for: %8X [%s]\n", searchNumber, searchText);
   if (!seekTo(file, 0)) return fail(file, StageResult::CannotWrite);
 
   LineReader reader(file);

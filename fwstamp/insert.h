@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "output.h"
 #include "platform.h"
 #include "stage-result.h"
 
@@ -20,5 +21,6 @@ PatchResult patchHeaderRecord(char* record, size_t length,
 // The stage, on the file the checksum was computed from (read to its end),
 // which it closes. The file is unchanged on every failure before the final
 // write.
+// The record searched for goes to `info`.
 StageResult insertChecksum(HexFile file, uint16_t checksum, uint32_t regionStart,
-                           bool printInfo);
+                           const Output& info);

@@ -22,9 +22,8 @@ Insert insert(const std::string& before, bool info = true,
               uint16_t checksum = 0x1234) {
   std::string path = writeTemp("fw.hex", before);
   Insert r;
-  testing::internal::CaptureStdout();
-  r.status = insertChecksum(openHexFile(path.c_str()), checksum, 0x06000000, info);
-  r.out = testing::internal::GetCapturedStdout();
+  r.status = insertChecksum(openHexFile(path.c_str()), checksum, 0x06000000,
+                            info ? Output(r.out) : Output());
   r.after = readFile(path);
   return r;
 }
@@ -109,6 +108,6 @@ TEST(Insert, FailuresLeaveTheFileAlone) {
   // A file opened for reading only.
   std::string path = writeTemp("read-only.hex", kHeader + "\n");
   HexFile readOnly{std::fopen(path.c_str(), "rb"), false};
-  EXPECT_EQ(insertChecksum(readOnly, 1, 0, true), StageResult::CannotOpenOut);
+  EXPECT_EQ(insertChecksum(readOnly, 1, 0, Output()), StageResult::CannotOpenOut);
   EXPECT_EQ(readFile(path), kHeader + "\n");
 }

@@ -8,24 +8,20 @@ namespace {
 enum class Outcome { Next, End, WrongAddress, BadDigit, TooShort };
 
 // The region test of an extended address record, application first.
-bool selectRegion(const ModelConfig& model, bool printExtraInfo,
+bool selectRegion(const ModelConfig& model, const Output& diagnostics,
                   LoadedImage& loaded) {
   const uint32_t segment = loaded.segment;
   const uint32_t applLow = model.ApplStart >> 16;
   const uint32_t applHigh = (model.ApplStart + model.MaxApplSize) >> 16;
   const uint32_t osLow = model.OsStart >> 16;
   const uint32_t osHigh = model.OsEnd >> 16;
-  if (printExtraInfo) {
-    std::printf("segment = %08X\n", segment);
-    std::printf(" (selectedModel.ApplStart>>16) = %08X\n", applLow);
-    std::printf(
-        " ((selectedModel.ApplStart+selectedModel.MaxApplSize)>>16) = %08X\n",
-        applHigh);
-    std::printf(" (selectedModel.OsStart>>16) = %08X\n", osLow);
-    std::printf(
-        " ((selectedModel.MaxOsSize+selectedModel.OsStart)>>16) = %08X\n",
-        (model.MaxOsSize + model.OsStart) >> 16);
-  }
+  diagnostics.print("segment = %08X\n", segment);
+  diagnostics.print(" (selectedModel.ApplStart>>16) = %08X\n", applLow);
+  diagnostics.print(" ((selectedModel.ApplStart+selectedModel.MaxApplSize)>>16) = %08X\n",
+                    applHigh);
+  diagnostics.print(" (selectedModel.OsStart>>16) = %08X\n", osLow);
+  diagnostics.print(" ((selectedModel.MaxOsSize+selectedModel.OsStart)>>16) = %08X\n",
+                    (model.MaxOsSize + model.OsStart) >> 16);
   if (applLow <= segment && segment <= applHigh) {
     loaded.inApplRegion = true;
     loaded.regionBase = model.ApplStart;
@@ -56,7 +52,7 @@ Outcome storeData(const Line& line, unsigned count, uint32_t address,
 }
 
 Outcome applyRecord(const Line& line, const ModelConfig& model,
-                    bool printExtraInfo, LoadedImage& loaded) {
+                    const Output& diagnostics, LoadedImage& loaded) {
   if (line.length == 0 || line.text[0] != ':') return Outcome::End;
   if (line.length < 9) return Outcome::TooShort;
   uint8_t count, type;
@@ -79,7 +75,7 @@ Outcome applyRecord(const Line& line, const ModelConfig& model,
       uint32_t value;
       if (!parseHex4(line.text + 9, value)) return Outcome::BadDigit;
       loaded.segment = type == 0x02 ? value >> 12 : value;
-      return selectRegion(model, printExtraInfo, loaded) ? Outcome::Next
+      return selectRegion(model, diagnostics, loaded) ? Outcome::Next
                                                          : Outcome::WrongAddress;
     }
     default:
@@ -90,7 +86,7 @@ Outcome applyRecord(const Line& line, const ModelConfig& model,
 }  // namespace
 
 StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
-                          bool printExtraInfo, LoadedImage& loaded) {
+                          const Output& diagnostics, LoadedImage& loaded) {
   if (!loaded.allocate()) return StageResult::NoMemory;
   loaded.segment = 0;
   loaded.regionBase = 0;
@@ -100,7 +96,7 @@ StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
   Line line;
   StageResult result = StageResult::Ok;
   while (result == StageResult::Ok && reader.next(line)) {
-    switch (applyRecord(line, selectedModel, printExtraInfo, loaded)) {
+    switch (applyRecord(line, selectedModel, diagnostics, loaded)) {
       case Outcome::Next:
         continue;
       case Outcome::End:

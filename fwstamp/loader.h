@@ -5,9 +5,10 @@
 
 #include "loaded-image.h"
 #include "models.h"
+#include "output.h"
 #include "stage-result.h"
 
-// Loads the open stream, which stays open. On failure the image is
-// released.
+// Loads the open stream, which stays open; the region test of each extended
+// address record goes to `diagnostics`. On failure the image is released.
 StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
-                          bool printExtraInfo, LoadedImage& loaded);
+                          const Output& diagnostics, LoadedImage& loaded);

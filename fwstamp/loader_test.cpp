@@ -12,10 +12,10 @@ namespace {
 
 // Opens the file as the program does, loads it and closes it.
 StageResult loadHexImage(const char* hexFileName, const ModelConfig& selectedModel,
-                         bool printExtraInfo, LoadedImage& loaded) {
+                         const Output& diagnostics, LoadedImage& loaded) {
   HexFile file = openHexFile(hexFileName);
   if (!file.stream) return StageResult::CannotOpen;
-  const StageResult result = loadHexStream(file.stream, selectedModel, printExtraInfo, loaded);
+  const StageResult result = loadHexStream(file.stream, selectedModel, diagnostics, loaded);
   std::fclose(file.stream);
   return result;
 }
@@ -40,10 +40,9 @@ struct Load {
 Load load(const std::string& text, const ModelConfig& m, bool extra = false) {
   std::string path = writeTemp("fw.hex", text);
   Load result;
-  testing::internal::CaptureStdout();
-  result.result = loadHexImage(path.c_str(), m, extra, result.image);
+  result.result =
+      loadHexImage(path.c_str(), m, extra ? Output(result.out) : Output(), result.image);
   result.ok = result.result == StageResult::Ok;
-  result.out = testing::internal::GetCapturedStdout();
   return result;
 }
 
@@ -120,7 +119,7 @@ TEST(Loader, ReadErrorIsNoEndOfFile) {
   std::filesystem::create_directories(dir);
   LoadedImage loaded;
   // Nothing but a regular file is opened.
-  EXPECT_EQ(loadHexImage(dir.c_str(), model("ZR4_PLUS"), false, loaded),
+  EXPECT_EQ(loadHexImage(dir.c_str(), model("ZR4_PLUS"), Output(), loaded),
             StageResult::CannotOpen);
 
 #ifndef _WIN32
@@ -128,7 +127,7 @@ TEST(Loader, ReadErrorIsNoEndOfFile) {
   // loader here, it shows the read error.
   FILE* f = std::fopen(dir.c_str(), "rb");
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(loadHexStream(f, model("ZR4_PLUS"), false, loaded), StageResult::CannotRead);
+  EXPECT_EQ(loadHexStream(f, model("ZR4_PLUS"), Output(), loaded), StageResult::CannotRead);
   EXPECT_FALSE(loaded.allocated());
   std::fclose(f);
 #endif
@@ -220,7 +219,7 @@ TEST(Loader, RefusesBadFilesWithOneMessage) {
   EXPECT_EQ(os.image.regionBase, 0xFFF80000u);
 
   LoadedImage none;
-  EXPECT_EQ(loadHexImage(tempPath("no-such.hex").c_str(), zr4, false, none),
+  EXPECT_EQ(loadHexImage(tempPath("no-such.hex").c_str(), zr4, Output(), none),
             StageResult::CannotOpen);
 }
 

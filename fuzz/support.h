@@ -1,35 +1,10 @@
-// Captures what a fuzzed unit prints on standard output.
+// Helpers of the fuzz targets: input files and property checks.
 #pragma once
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
-
-class StdoutCapture {
- public:
-  StdoutCapture() : fd_(memfd_create("stdout", 0)) {
-    std::fflush(stdout);
-    dup2(fd_, STDOUT_FILENO);
-  }
-
-  void begin() {
-    std::fflush(stdout);
-    ftruncate(fd_, 0);
-    lseek(STDOUT_FILENO, 0, SEEK_SET);
-  }
-
-  std::string end() {
-    std::fflush(stdout);
-    std::string text(static_cast<size_t>(lseek(fd_, 0, SEEK_END)), '\0');
-    pread(fd_, text.data(), text.size(), 0);
-    return text;
-  }
-
- private:
-  int fd_;
-};
 
 // A file whose contents are the fuzzer's input.
 inline std::string writeInput(const char* name, const uint8_t* data,
