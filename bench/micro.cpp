@@ -49,7 +49,7 @@ std::string osRegionHex(unsigned perRecord) {
 void BM_Loader(benchmark::State& state) {
   const std::string text = osRegionHex(static_cast<unsigned>(state.range(0)));
   ModelConfig model{};
-  selectModel(*findModel("ZR4_PLUS"), model);
+  model = *findModel("ZR4_PLUS");
   for (auto _ : state) {
     FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
     LoadedImage loaded;

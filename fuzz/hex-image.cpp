@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const unsigned pick = data[0] % (kModelCount + 1);
   const bool info = data[0] & 0x10, extra = data[0] & 0x20;
   ModelConfig model{};
-  if (pick < kModelCount) selectModel(supportedModels[pick], model);
+  if (pick < kModelCount) model = supportedModels[pick];
 
   FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "rb");
   if (!file) file = std::fopen("/dev/null", "rb");  // fmemopen refuses size 0

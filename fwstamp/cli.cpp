@@ -117,13 +117,13 @@ int runFwstamp(int argc, char** argv) {
       std::printf(" Printing Extra Information Selected\n");
     }
     if (std::strcmp(arg, "-m") == 0) {
-      ModelConfig* row = i + 1 < argc ? findModel(argv[i + 1]) : nullptr;
+      const ModelConfig* row = i + 1 < argc ? findModel(argv[i + 1]) : nullptr;
       if (!row) {
         std::fflush(stdout);
         std::fprintf(stderr, "Failed to load model configuration.");
         return 1;
       }
-      selectModel(*row, selectedModel);
+      selectedModel = *row;
       if (printInfo) printModelReport(argv[i + 1], selectedModel);
       ++i;  // the model name is consumed
     } else {

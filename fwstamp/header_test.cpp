@@ -9,7 +9,7 @@ namespace {
 
 ModelConfig model(const char* name) {
   ModelConfig selected{};
-  selectModel(*findModel(name), selected);
+  selected = *findModel(name);
   return selected;
 }
 

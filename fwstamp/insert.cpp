@@ -21,18 +21,9 @@ StageResult fail(FILE* file, StageResult result) {
   return result;
 }
 
-// Positions past 2 GiB need the 64-bit seek of each platform.
-bool seekTo(FILE* file, unsigned long long pos) {
-#ifdef _WIN32
-  return _fseeki64(file, static_cast<long long>(pos), SEEK_SET) == 0;
-#else
-  return fseeko(file, static_cast<off_t>(pos), SEEK_SET) == 0;
-#endif
-}
-
 // Writes the record back where it was read, and checks every step of it.
 bool writeBack(FILE* file, unsigned long long pos, const char* record) {
-  return seekTo(file, pos) &&
+  return seekFile(file, pos) &&
          std::fwrite(record, 1, kHeaderRecordLength, file) ==
              kHeaderRecordLength &&
          std::fflush(file) == 0;
@@ -68,7 +59,7 @@ StageResult insertChecksum(HexFile hexFile, uint16_t checksum, uint32_t regionSt
   std::snprintf(searchText, sizeof searchText, ":10%06X", searchNumber);
   const size_t searchLength = std::strlen(searchText);
   info.print("Searching for: %8X [%s]\n", searchNumber, searchText);
-  if (!seekTo(file, 0)) return fail(file, StageResult::CannotWrite);
+  if (!seekFile(file, 0)) return fail(file, StageResult::CannotWrite);
 
   LineReader reader(file);
   Line line{};

@@ -26,7 +26,7 @@ const std::string kEof = ":00000001FF";
 
 ModelConfig model(const char* name) {
   ModelConfig selected{};
-  selectModel(*findModel(name), selected);
+  selected = *findModel(name);
   return selected;
 }
 

@@ -1,5 +1,7 @@
 #include "models.h"
 
+#include <iterator>
+
 #include "gtest/gtest.h"
 
 TEST(Models, FindsWholeCaseSensitiveNamesOnly) {
@@ -12,35 +14,12 @@ TEST(Models, FindsWholeCaseSensitiveNamesOnly) {
       {"ZR4", -1},           {"", -1},         {"VEL7316_RMLDR_X", -1},
   };
   for (const auto& c : cases) {
-    ModelConfig* row = findModel(c.name);
+    const ModelConfig* row = findModel(c.name);
     if (c.row < 0)
       EXPECT_EQ(row, nullptr) << c.name;
     else
       EXPECT_EQ(row, &supportedModels[c.row]) << c.name;
   }
-}
-
-TEST(Models, SelectionComputesEndsAndReplacesTheWholeSelection) {
-  ModelConfig selected{};
-  EXPECT_EQ(selected.OsEnd, 0u);
-  EXPECT_EQ(selected.ApplEnd, 0u);
-
-  selectModel(supportedModels[5], selected);
-  EXPECT_STREQ(selected.ModelName, "VEL7316_RMLDR");
-  EXPECT_EQ(selected.OsEnd, 0x00018000u);
-  EXPECT_EQ(selected.ApplEnd, 0xFFFF8000u);
-
-  selectModel(supportedModels[0], selected);
-  selectModel(supportedModels[0], selected);  // ends do not accumulate
-  EXPECT_EQ(selected.OsEnd, 0xFFFFE000u);
-  EXPECT_EQ(selected.ApplEnd, 0x06070000u);
-
-  selectModel(supportedModels[4], selected);
-  EXPECT_STREQ(selected.ModelName, "VEL7316");
-  EXPECT_EQ(selected.OsStart, 0xFFF80000u);
-  EXPECT_EQ(selected.MaxOsSize, 0x0006A000u);
-  EXPECT_EQ(selected.OsEnd, 0xFFFEA000u);
-  EXPECT_EQ(selected.ApplEnd, 0xFFFF8000u);
 }
 
 TEST(Models, EveryRowHoldsItsRegions) {
@@ -57,11 +36,13 @@ TEST(Models, EveryRowHoldsItsRegions) {
       {"PRN3318", 0xFFF80000, 0x7E000, 0x06000000, 0x70000, 0xFFFFE000, 0x06070000},
       {"GHW8861", 0xFFF80000, 0x7E000, 0x06000000, 0x70000, 0xFFFFE000, 0x06070000},
   };
-  for (size_t i = 0; i < kModelCount; ++i) {
+  // A row added to the table and not here, or the other way round, fails
+  // here rather than reading past either.
+  ASSERT_EQ(std::size(rows), std::size(supportedModels));
+  for (size_t i = 0; i < std::size(rows); ++i) {
     const auto& want = rows[i];
-    ASSERT_STREQ(supportedModels[i].ModelName, want.name);
-    ModelConfig m{};
-    selectModel(supportedModels[i], m);
+    const ModelConfig& m = supportedModels[i];
+    ASSERT_STREQ(m.ModelName, want.name);
     EXPECT_EQ(m.OsStart, want.osStart) << want.name;
     EXPECT_EQ(m.MaxOsSize, want.maxOs) << want.name;
     EXPECT_EQ(m.OsEnd, want.osEnd) << want.name;

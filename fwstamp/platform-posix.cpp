@@ -42,3 +42,7 @@ HexFile openHexFile(const char* name) {
 }
 
 void printName(const char* name) { std::fputs(name, stdout); }
+
+bool seekFile(FILE* stream, unsigned long long pos) {
+  return fseeko(stream, static_cast<off_t>(pos), SEEK_SET) == 0;
+}

@@ -67,6 +67,10 @@ HexFile openHexFile(const char* name) {
   return file;
 }
 
+bool seekFile(FILE* stream, unsigned long long pos) {
+  return _fseeki64(stream, static_cast<long long>(pos), SEEK_SET) == 0;
+}
+
 void printName(const char* name) {
   HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
   DWORD mode;

@@ -17,6 +17,9 @@ struct HexFile {
 // blocks, never creates or truncates.
 HexFile openHexFile(const char* name);
 
+// Moves the stream to byte `pos` from the start, past 2 GiB too.
+bool seekFile(FILE* stream, unsigned long long pos);
+
 // Writes a file name (UTF-8 on Windows) to standard output so that it reads
 // correctly where it goes: on a Windows console as characters, elsewhere
 // as the bytes.
