@@ -55,6 +55,12 @@ TEST(ToolCommand, LinkOptionOnlyAsFirstOfAtLeastTwoArguments) {
   EXPECT_EQ(link("a-wrapper.exe", {"--use-gcc-to-link", "x"}).executable,
             "gcc.exe");
 
+  // Started without the extension, the wrapper passes the option on to its
+  // second start, which has the full name.
+  const LinkRun bare = link("xyz-elf-ld-wrapper", {"--use-gcc-to-link", "x"});
+  EXPECT_EQ(bare.executable, "xyz-elf-ld-wrapper.exe");
+  EXPECT_EQ(bare.args, (std::vector<std::string>{"--use-gcc-to-link", "x"}));
+
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--use-gcc-to-link"},
            {"--USE-GCC-TO-LINK", "x"},
