@@ -14,7 +14,8 @@ inline std::string hexRecord(unsigned type, unsigned address,
   std::snprintf(head, sizeof head, ":%02X%04X%02X",
                 static_cast<unsigned>(data.size()), address & 0xFFFF, type);
   std::string line = head;
-  for (unsigned char c : data) {
+  for (char ch : data) {
+    const auto c = static_cast<unsigned char>(ch);
     char byte[3];
     std::snprintf(byte, sizeof byte, "%02X", c);
     line += byte;

@@ -52,10 +52,10 @@ TEST(Loader, PlacesDataRelativeToTheSelectedRegion) {
   const ModelConfig zr4 = model("ZR4_PLUS");
   const std::string data = "0123456789abcdef";
   for (const auto& [ext, appl, base, offset] :
-       {std::tuple{kExtAppl, true, 0x06000000u, 0x10},
-        std::tuple{kExtOs, false, 0xFFF80000u, 0x10},
+       {std::tuple{kExtAppl, true, 0x06000000u, 0x10u},
+        std::tuple{kExtOs, false, 0xFFF80000u, 0x10u},
         std::tuple{hexRecord(4, 0, bytes({0x06, 0x07})), true, 0x06000000u,
-                   0x70010}}) {
+                   0x70010u}}) {
     Load r = load(ext + "\n" + hexRecord(0, 0x10, data) + "\n" + kEof + "\n",
                   zr4);
     ASSERT_TRUE(r.ok) << ext;
@@ -172,7 +172,7 @@ TEST(Loader, LongRecordsLoadWholeInEitherDigitCase) {
                     hexRecord(0, 0x0200, bytes({0x42})) + "\n",
                 model("ZR4_PLUS"));
   ASSERT_TRUE(r.ok);
-  for (int i = 0; i < 255; ++i) {
+  for (uint32_t i = 0; i < 255; ++i) {
     ASSERT_EQ(r.image.byteAt(i), i);
     ASSERT_EQ(r.image.byteAt(0x100 + i), i);
   }
