@@ -107,7 +107,7 @@ TEST(Insert, FailuresLeaveTheFileAlone) {
 
   // A file opened for reading only.
   std::string path = writeTemp("read-only.hex", kHeader + "\n");
-  HexFile readOnly{std::fopen(path.c_str(), "rb"), false};
+  HexFile readOnly{openFile(path, "rb"), false};
   EXPECT_EQ(insertChecksum(readOnly, 1, 0, Output()), StageResult::CannotOpenOut);
   EXPECT_EQ(readFile(path), kHeader + "\n");
 }

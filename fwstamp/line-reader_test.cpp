@@ -15,7 +15,7 @@ struct Read {
 
 std::vector<Read> readAll(const std::string& bytes) {
   std::string path = writeTemp("lines", bytes);
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = openFile(path, "rb");
   LineReader reader(f);
   std::vector<Read> lines;
   Line line;

@@ -116,7 +116,7 @@ TEST(Loader, TheRegionTestTriesTheApplicationRegionFirst) {
 
 TEST(Loader, ReadErrorIsNoEndOfFile) {
   const std::string dir = tempPath("folder");
-  std::filesystem::create_directories(dir);
+  std::filesystem::create_directories(pathFromUtf8(dir));
   LoadedImage loaded;
   // Nothing but a regular file is opened.
   EXPECT_EQ(loadHexImage(dir.c_str(), model("ZR4_PLUS"), Output(), loaded),
@@ -125,7 +125,7 @@ TEST(Loader, ReadErrorIsNoEndOfFile) {
 #ifndef _WIN32
   // A folder opens as a stream on POSIX but cannot be read: handed to the
   // loader here, it shows the read error.
-  FILE* f = std::fopen(dir.c_str(), "rb");
+  FILE* f = openFile(dir, "rb");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(loadHexStream(f, model("ZR4_PLUS"), Output(), loaded), StageResult::CannotRead);
   EXPECT_FALSE(loaded.allocated());

@@ -9,6 +9,7 @@ set -eu
 
 packages=(
   cmake ninja-build make g++   # the build
+  clang lld                    # the second compiler, natively and for Windows
   libgtest-dev                 # unit tests
   binutils srecord             # objcopy writes HEX files, srec_cat reads them back
   python3 perl file unzip      # the scripted checks

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds every flavour and runs all of its tests: the native build and its
-# release package, then the Windows executables (mingw-w64) under Wine and
-# theirs. Run as root, it first installs the Debian packages it needs.
+# Builds every flavour and runs all of its tests: the native build (with GCC,
+# then clang) and its release package, then the Windows executables (mingw-w64
+# g++, then clang and lld) under Wine and their package. Run as root, it first
+# installs the Debian packages it needs.
 set -eu
 cd "$(dirname "$0")/.."
 tests/packages.sh
@@ -9,6 +10,11 @@ tests/packages.sh
 cmake --preset default -DFWTOOLS_TESTS=ON
 cmake --build --preset default
 ctest --preset default
+
+# The same with clang.
+cmake --preset clang -DFWTOOLS_TESTS=ON
+cmake --build --preset clang
+ctest --preset clang
 
 # The release package, as a user unpacks it.
 cmake --workflow --preset dist-native
@@ -29,6 +35,10 @@ wineserver -p
 trap 'wineserver -k || true' EXIT
 "${wine_run[@]}" cmd /c exit </dev/null >/dev/null 2>&1
 ctest --preset windows
+# The Windows executables built by clang and lld, in the same Wine prefix.
+cmake --preset windows-clang -DFWTOOLS_TESTS=ON
+cmake --build --preset windows-clang
+ctest --preset windows-clang
 
 cmake --workflow --preset dist-windows
 EXEC_PREFIX="${wine_run[*]}" tests/package-test.sh "$PWD"/build/dist-windows/fwtools-*-win64.zip \

@@ -36,7 +36,7 @@ TEST(Arguments, ResponseFilesExpandInPlaceOneLevel) {
   const std::string missing = at(tempPath("missing"));
   EXPECT_EQ(collect({missing, "@", "c"}), (Texts{missing, "c"}));
   const std::string folder = tempPath("folder");
-  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(pathFromUtf8(folder));
   EXPECT_EQ(collect({at(folder)}), Texts{at(folder)});
   EXPECT_EQ(collect({}), Texts{});
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,22 +41,43 @@ inline const std::filesystem::path& root() {
 
 }  // namespace testfiles
 
+// The programs take paths as UTF-8 on every platform; path::string() would
+// be the ANSI code page on Windows.
+inline std::string utf8Path(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}
+
+inline std::filesystem::path pathFromUtf8(const std::string& text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
 inline std::string tempPath(const std::string& name) {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
   std::filesystem::path dir =
       testfiles::root() / info->test_suite_name() / info->name();
   std::filesystem::create_directories(dir);
-  return (dir / name).string();
+  return utf8Path(dir / name);
+}
+
+// fopen of a UTF-8 name, also on Windows.
+inline FILE* openFile(const std::string& path, const char* mode) {
+#ifdef _WIN32
+  const std::wstring wideMode(mode, mode + std::strlen(mode));
+  return _wfopen(pathFromUtf8(path).c_str(), wideMode.c_str());
+#else
+  return std::fopen(path.c_str(), mode);
+#endif
 }
 
 inline std::string writeTemp(const std::string& name,
                              const std::string& bytes) {
   std::string path = tempPath(name);
-  std::ofstream(path, std::ios::binary) << bytes;
+  std::ofstream(pathFromUtf8(path), std::ios::binary) << bytes;
   return path;
 }
 
 inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(pathFromUtf8(path), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

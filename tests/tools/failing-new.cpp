@@ -11,10 +11,10 @@
 namespace {
 long failAt = -1;  // -1: not read yet; 0: never fail
 long count = 0;
-const char* log = nullptr;
+const char* logPath = nullptr;  // not "log": <math.h> may declare one
 
 void logCount() {
-  if (FILE* f = std::fopen(log, "wb")) {
+  if (FILE* f = std::fopen(logPath, "wb")) {
     std::fprintf(f, "%ld\n", count);
     std::fclose(f);
   }
@@ -25,10 +25,10 @@ void* operator new(std::size_t size) {
   if (failAt < 0) {
     const char* value = std::getenv("FAIL_ALLOCATION_AT");
     failAt = value ? std::atol(value) : 0;
-    log = std::getenv("ALLOCATION_LOG");
+    logPath = std::getenv("ALLOCATION_LOG");
   }
   ++count;
-  if (log) logCount();
+  if (logPath) logCount();
   if (failAt > 0 && count >= failAt) throw std::bad_alloc();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
