@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string out;
   const StageResult status =
-      insertChecksum(openHexFile(path.c_str()), checksum, regionStart, info ? Output(out) : Output());
+      insertChecksum(path.c_str(), openHexFile(path.c_str()), checksum, regionStart,
+                     info ? Output(out) : Output());
   const std::string after = readWhole(path);
   std::remove(path.c_str());
 

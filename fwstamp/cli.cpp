@@ -75,8 +75,8 @@ int finish(StageResult result, bool printInfo, const char* hexFileName) {
 // Load, check, insert: the first failure ends the run.
 StageResult runStages(const char* hexFileName, const ModelConfig& selectedModel,
                       const Output& info, const Output& diagnostics) {
-  // One open file from loading to the final write: the file summed is the
-  // file stamped, even when another one is renamed over its name meanwhile.
+  // Read first; the insertion writes only into the file that was summed,
+  // unchanged since, and opens nothing for writing before it will write.
   HexFile file = openHexFile(hexFileName);
   if (!file.stream) return StageResult::CannotOpen;
   LoadedImage loaded;
@@ -91,7 +91,7 @@ StageResult runStages(const char* hexFileName, const ModelConfig& selectedModel,
   loaded.release();
   const uint32_t regionStart =
       loaded.inApplRegion ? selectedModel.ApplStart : selectedModel.OsStart;
-  return insertChecksum(file, checksum, regionStart, info);
+  return insertChecksum(hexFileName, file, checksum, regionStart, info);
 }
 
 }  // namespace

@@ -50,10 +50,10 @@ PatchResult patchHeaderRecord(char* record, size_t length,
   return PatchResult::Ok;
 }
 
-StageResult insertChecksum(HexFile hexFile, uint16_t checksum, uint32_t regionStart,
-                           const Output& info) {
-  FILE* file = hexFile.stream;
-  if (!hexFile.writable) return fail(file, StageResult::CannotOpenOut);
+StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
+                           uint32_t regionStart, const Output& info) {
+  FILE* file = loaded.stream;
+  if (!mayWrite(name)) return fail(file, StageResult::CannotOpenOut);
   const unsigned searchNumber = ((regionStart & 0xFFFFu) + 0x10u) * 256u;
   char searchText[16];
   std::snprintf(searchText, sizeof searchText, ":10%06X", searchNumber);
@@ -83,8 +83,20 @@ StageResult insertChecksum(HexFile hexFile, uint16_t checksum, uint32_t regionSt
     case PatchResult::BadDigit:
       return fail(file, StageResult::HeaderRecordBadDigit);
   }
+  const unsigned long long pos = line.pos;
+  std::fclose(file);
 
-  bool written = writeBack(file, line.pos, record);
-  written = std::fclose(file) == 0 && written;
+  // The one open for writing: only the file that was summed is stamped.
+  const UpdateFile update = openForUpdate(name, loaded.identity);
+  switch (update.status) {
+    case UpdateFile::Status::Ok:
+      break;
+    case UpdateFile::Status::NotWritable:
+      return StageResult::CannotOpenOut;
+    case UpdateFile::Status::Changed:
+      return StageResult::CannotWrite;
+  }
+  bool written = writeBack(update.stream, pos, record);
+  written = std::fclose(update.stream) == 0 && written;
   return written ? StageResult::Ok : StageResult::CannotWrite;
 }

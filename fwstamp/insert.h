@@ -18,9 +18,12 @@ enum class PatchResult { Ok, TooShort, BadDigit };
 PatchResult patchHeaderRecord(char* record, size_t length,
                               uint16_t checksum);
 
-// The stage, on the file the checksum was computed from (read to its end),
-// which it closes. The file is unchanged on every failure before the final
-// write.
-// The record searched for goes to `info`.
-StageResult insertChecksum(HexFile file, uint16_t checksum, uint32_t regionStart,
-                           const Output& info);
+// The stage, on the file the checksum was computed from, still open for
+// reading (`loaded`), which it closes. The header record is found and
+// patched on that stream; only then is the file named `name` opened for
+// update, and written only when it is still the file loaded. The file is
+// unchanged on every failure before the final write, and a run that fails
+// before it never opens the file for writing. The record searched for goes
+// to `info`.
+StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
+                           uint32_t regionStart, const Output& info);

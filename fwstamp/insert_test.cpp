@@ -1,5 +1,6 @@
 #include "insert.h"
 
+#include <filesystem>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -22,7 +23,7 @@ Insert insert(const std::string& before, bool info = true,
               uint16_t checksum = 0x1234) {
   std::string path = writeTemp("fw.hex", before);
   Insert r;
-  r.status = insertChecksum(openHexFile(path.c_str()), checksum, 0x06000000,
+  r.status = insertChecksum(path.c_str(), openHexFile(path.c_str()), checksum, 0x06000000,
                             info ? Output(r.out) : Output());
   r.after = readFile(path);
   return r;
@@ -105,9 +106,24 @@ TEST(Insert, FailuresLeaveTheFileAlone) {
     EXPECT_EQ(quiet.out, "");
   }
 
-  // A file opened for reading only.
-  std::string path = writeTemp("read-only.hex", kHeader + "\n");
-  HexFile readOnly{openFile(path, "rb"), false};
-  EXPECT_EQ(insertChecksum(readOnly, 1, 0, Output()), StageResult::CannotOpenOut);
+  // Only the file that was loaded is stamped: another file renamed over its
+  // name, or the file rewritten since, is left as it is.
+  // (Windows lets nobody rename over a file open for reading: the stream
+  // is opened again after the change.)
+  const std::string path = writeTemp("changed.hex", kHeader + "\n");
+  HexFile loaded = openHexFile(path.c_str());
+  std::fclose(loaded.stream);
+  writeTemp("other.hex", kHeader + "\n");
+  std::filesystem::rename(pathFromUtf8(tempPath("other.hex")), pathFromUtf8(path));
+  loaded.stream = openFile(path, "rb");
+  EXPECT_EQ(insertChecksum(path.c_str(), loaded, 1, 0x06000000, Output()),
+            StageResult::CannotWrite);
   EXPECT_EQ(readFile(path), kHeader + "\n");
+  loaded = openHexFile(path.c_str());
+  std::fclose(loaded.stream);
+  writeTemp("changed.hex", kHeader + "\r\n");
+  loaded.stream = openFile(path, "rb");
+  EXPECT_EQ(insertChecksum(path.c_str(), loaded, 1, 0x06000000, Output()),
+            StageResult::CannotWrite);
+  EXPECT_EQ(readFile(path), kHeader + "\r\n");
 }

@@ -20,6 +20,11 @@ void LineReader::keep(const char* p, size_t n) {
   kept_ += n;
 }
 
+int LineReader::peek() {
+  if (begin_ == end_ && !refill()) return EOF;
+  return static_cast<unsigned char>(buf_[begin_]);
+}
+
 bool LineReader::next(Line& line) {
   line.pos = pos_;
   kept_ = 0;

@@ -23,6 +23,9 @@ class LineReader {
 
   // False at the end of the stream or on a read error.
   bool next(Line& line);
+  // The first byte of the next line, read but not consumed; EOF at the end
+  // of the stream or on a read error.
+  int peek();
   // True once a read has failed; the lines before it were good.
   bool failed() const { return failed_; }
 

@@ -95,7 +95,9 @@ StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
   LineReader reader(file);
   Line line;
   StageResult result = StageResult::Ok;
-  while (result == StageResult::Ok && reader.next(line)) {
+  // A line that does not start with ':' ends the reading at its first
+  // character: the rest of it is never read.
+  while (result == StageResult::Ok && reader.peek() == ':' && reader.next(line)) {
     switch (applyRecord(line, selectedModel, diagnostics, loaded)) {
       case Outcome::Next:
         continue;

@@ -14,9 +14,13 @@ int finish(int status) {
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
+  openStandardStreams();
   Utf8Arguments args(argc, argv);
   return finish(runFwstamp(args.argc(), args.argv()));
 }
 #else
-int main(int argc, char** argv) { return finish(runFwstamp(argc, argv)); }
+int main(int argc, char** argv) {
+  openStandardStreams();
+  return finish(runFwstamp(argc, argv));
+}
 #endif

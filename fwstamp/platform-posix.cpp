@@ -8,11 +8,19 @@
 
 namespace {
 
+FileIdentity identityOf(const struct stat& st) {
+  FileIdentity id;
+  id.device = static_cast<unsigned long long>(st.st_dev);
+  id.file = static_cast<unsigned long long>(st.st_ino);
+  id.size = static_cast<unsigned long long>(st.st_size);
+  id.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return id;
+}
+
 // O_NONBLOCK: opening a FIFO must not wait for a writer.
-int openRegular(const char* name, int access) {
+int openRegular(const char* name, int access, struct stat& st) {
   int fd = ::open(name, access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return -1;
-  struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     errno = EINVAL;
@@ -22,23 +30,54 @@ int openRegular(const char* name, int access) {
   return fd;
 }
 
+bool refusedForPermission(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
+}
+
 }  // namespace
 
 HexFile openHexFile(const char* name) {
-  HexFile file;
-  int fd = openRegular(name, O_RDWR);
-  file.writable = fd >= 0;
-  // Only a file we may not write is worth a second try for reading.
-  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS ||
-                 errno == ETXTBSY))
-    fd = openRegular(name, O_RDONLY);
+  struct stat st;
+  const int fd = openRegular(name, O_RDONLY, st);
   if (fd < 0) return {};
-  file.stream = fdopen(fd, file.writable ? "rb+" : "rb");
-  if (!file.stream) {
+  FILE* stream = fdopen(fd, "rb");
+  if (!stream) {
     ::close(fd);
     return {};
   }
-  return file;
+  return {stream, identityOf(st)};
+}
+
+bool mayWrite(const char* name) {
+  return faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) == 0 || !refusedForPermission(errno);
+}
+
+UpdateFile openForUpdate(const char* name, const FileIdentity& loaded) {
+  struct stat st;
+  const int fd = openRegular(name, O_RDWR, st);
+  if (fd < 0)
+    return {refusedForPermission(errno) ? UpdateFile::Status::NotWritable
+                                        : UpdateFile::Status::Changed,
+            nullptr};
+  if (!(identityOf(st) == loaded)) {
+    ::close(fd);
+    return {UpdateFile::Status::Changed, nullptr};
+  }
+  FILE* stream = fdopen(fd, "rb+");
+  if (!stream) {
+    ::close(fd);
+    return {UpdateFile::Status::Changed, nullptr};
+  }
+  return {UpdateFile::Status::Ok, stream};
+}
+
+void openStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor: this one.
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0 && null != fd) ::close(null);
+  }
 }
 
 void printName(const char* name) { std::fputs(name, stdout); }

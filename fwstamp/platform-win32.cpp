@@ -39,33 +39,75 @@ HANDLE openRegular(const std::wstring& name, DWORD access) {
   return h;
 }
 
+bool identityOf(HANDLE h, FileIdentity& id) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(h, &info)) return false;
+  id.device = info.dwVolumeSerialNumber;
+  id.file = static_cast<unsigned long long>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+  id.size = static_cast<unsigned long long>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+  id.modified = static_cast<long long>(static_cast<unsigned long long>(
+                                           info.ftLastWriteTime.dwHighDateTime)
+                                           << 32 |
+                                       info.ftLastWriteTime.dwLowDateTime);
+  return true;
+}
+
+FILE* streamOf(HANDLE h, bool update) {
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY | (update ? 0 : _O_RDONLY));
+  if (fd < 0) {
+    CloseHandle(h);
+    return nullptr;
+  }
+  FILE* stream = _fdopen(fd, update ? "rb+" : "rb");
+  if (!stream) _close(fd);
+  return stream;
+}
+
+bool refusedForPermission(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ||
+         error == ERROR_SHARING_VIOLATION;
+}
+
 }  // namespace
 
 HexFile openHexFile(const char* name) {
   const std::wstring path = wide(name);
   if (path.empty()) return {};
-  HexFile file;
-  HANDLE h = openRegular(path, GENERIC_READ | GENERIC_WRITE);
-  file.writable = h != INVALID_HANDLE_VALUE;
-  // Only a file we may not write is worth a second try for reading.
-  if (!file.writable && (GetLastError() == ERROR_ACCESS_DENIED ||
-                         GetLastError() == ERROR_WRITE_PROTECT ||
-                         GetLastError() == ERROR_SHARING_VIOLATION))
-    h = openRegular(path, GENERIC_READ);
+  HANDLE h = openRegular(path, GENERIC_READ);
   if (h == INVALID_HANDLE_VALUE) return {};
-  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h),
-                           _O_BINARY | (file.writable ? 0 : _O_RDONLY));
-  if (fd < 0) {
+  HexFile file;
+  if (!identityOf(h, file.identity)) {
     CloseHandle(h);
     return {};
   }
-  file.stream = _fdopen(fd, file.writable ? "rb+" : "rb");
-  if (!file.stream) {
-    _close(fd);
-    return {};
-  }
+  file.stream = streamOf(h, false);
   return file;
 }
+
+bool mayWrite(const char* name) {
+  const DWORD attributes = GetFileAttributesW(wide(name).c_str());
+  return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+UpdateFile openForUpdate(const char* name, const FileIdentity& loaded) {
+  HANDLE h = openRegular(wide(name), GENERIC_READ | GENERIC_WRITE);
+  if (h == INVALID_HANDLE_VALUE)
+    return {refusedForPermission(GetLastError()) ? UpdateFile::Status::NotWritable
+                                                 : UpdateFile::Status::Changed,
+            nullptr};
+  FileIdentity now;
+  if (!identityOf(h, now) || !(now == loaded)) {
+    CloseHandle(h);
+    return {UpdateFile::Status::Changed, nullptr};
+  }
+  FILE* stream = streamOf(h, true);
+  if (!stream) return {UpdateFile::Status::Changed, nullptr};
+  return {UpdateFile::Status::Ok, stream};
+}
+
+// A Windows program's standard handles may be missing, but the C runtime
+// never hands their descriptors to a file it opens.
+void openStandardStreams() {}
 
 bool seekFile(FILE* stream, unsigned long long pos) {
   return _fseeki64(stream, static_cast<long long>(pos), SEEK_SET) == 0;

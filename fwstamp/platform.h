@@ -6,16 +6,43 @@
 #include <string>
 #include <vector>
 
-struct HexFile {
-  FILE* stream = nullptr;  // binary; nullptr when the file cannot be opened
-  bool writable = false;   // opened for update, not only for reading
+// What the file was when it was loaded: the same file (device and file
+// number) with the same size and modification time is taken as unchanged.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long file = 0;
+  unsigned long long size = 0;
+  long long modified = 0;  // in the platform's finest unit
+  bool operator==(const FileIdentity&) const = default;
 };
 
-// Opens the file named by `name` (UTF-8 on Windows, bytes on POSIX) for the
-// whole run: for update where that is allowed, else for reading. Anything
-// but a regular file (a folder, a FIFO, a device) is not opened. Never
-// blocks, never creates or truncates.
+struct HexFile {
+  FILE* stream = nullptr;  // binary, for reading; nullptr when it cannot be opened
+  FileIdentity identity;
+};
+
+// Opens the file named by `name` (UTF-8 on Windows, bytes on POSIX) for
+// reading. Anything but a regular file (a folder, a FIFO, a device) is not
+// opened. Never blocks, never creates, never writes.
 HexFile openHexFile(const char* name);
+
+// Whether this process may write the file, asked without opening it, so
+// that a run that fails opens nothing for writing.
+bool mayWrite(const char* name);
+
+// Opens the file for update, for the one write of the stamp, when it is
+// still the file loaded (`loaded`); else says why not.
+struct UpdateFile {
+  enum class Status { Ok, NotWritable, Changed };
+  Status status = Status::Changed;
+  FILE* stream = nullptr;  // binary, for update; only with Ok
+};
+UpdateFile openForUpdate(const char* name, const FileIdentity& loaded);
+
+// Makes sure standard input, output and error are open (on the null
+// device where they were closed), so that no file the program opens takes
+// their place and receives what is printed.
+void openStandardStreams();
 
 // Moves the stream to byte `pos` from the start, past 2 GiB too.
 bool seekFile(FILE* stream, unsigned long long pos);

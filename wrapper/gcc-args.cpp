@@ -47,6 +47,7 @@ int reportingOutOfMemory(Run run) {
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
+  openStandardStreams();
   return reportingOutOfMemory([&] {
     Utf8Arguments args(argc, argv);
     return run(args.argc(), args.argv());
@@ -54,6 +55,7 @@ int wmain(int argc, wchar_t** argv) {
 }
 #else
 int main(int argc, char** argv) {
+  openStandardStreams();
   return reportingOutOfMemory([&] { return run(argc, argv); });
 }
 #endif

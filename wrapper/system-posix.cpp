@@ -55,3 +55,12 @@ std::string systemErrorText(unsigned long error) {
 }
 
 void printError(const std::string& text) { std::fputs(text.c_str(), stderr); }
+
+void openStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor: this one.
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0 && null != fd) ::close(null);
+  }
+}

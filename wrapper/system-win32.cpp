@@ -131,3 +131,6 @@ Utf8Arguments::Utf8Arguments(int argc, wchar_t** argv) {
   for (std::string& text : texts_) pointers_.push_back(text.data());
   pointers_.push_back(nullptr);
 }
+
+// The C runtime never hands the standard descriptors to a file it opens.
+void openStandardStreams() {}

@@ -17,6 +17,11 @@ std::optional<std::string> readWholeFile(const std::string& name);
 // system's legacy code page (older tools write that); on POSIX unchanged.
 std::string unmarkedTextToUtf8(std::string bytes);
 
+// Makes sure standard input, output and error are open (on the null
+// device where they were closed), so that no file the wrapper opens takes
+// their place.
+void openStandardStreams();
+
 // The system's own text for one of its error numbers.
 std::string systemErrorText(unsigned long error);
 

@@ -1,6 +1,9 @@
 // Preloaded into fwstamp by the fault cases (POSIX only): makes one kind of
 // stream call fail, named by the environment variable FAIL_IO:
-//   reopen  opening for update (O_RDWR)   seek   fseeko
+//   reopen  the check for write access and opening for update (O_RDWR): a
+//           file the process may not write
+//   update  opening for update only: a file that became unwritable after
+//           the check                     seek   fseeko
 //   write   fwrite                        flush  fflush of a file (the
 //   close   fclose of a file opened for          buffer is dropped)
 //           update (it is closed first)   image  allocation of the 2 MiB image
@@ -9,6 +12,10 @@
 //   wait    waitpid (in the wrappers)
 //   replace after the first fread, renames the file named by FAIL_IO_SOURCE
 //           over the one named by FAIL_IO_TARGET, as an atomic write does
+//   rewrite after the first fread, writes the first byte of the file named
+//           by FAIL_IO_TARGET again, in place, as a generator rewriting it does
+//   trace   fails nothing: appends a line to the file named by FAIL_IO_LOG
+//           for each open ("open PATH r" or "open PATH rw") and each fread
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio_ext.h>
@@ -21,6 +28,7 @@
 #include <cstring>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern "C" void* __libc_malloc(size_t size);
 extern "C" void* __libc_calloc(size_t n, size_t size);
@@ -38,16 +46,26 @@ F next(const char* name) {
 }
 
 FILE* updated = nullptr;  // the stream opened for update
+
+void trace(const char* format, const char* a = "", const char* b = "") {
+  static auto realOpen = next<int (*)(const char*, int, ...)>("open");
+  const int fd = realOpen(std::getenv("FAIL_IO_LOG"), O_WRONLY | O_APPEND | O_CREAT, 0644);
+  if (fd < 0) return;
+  dprintf(fd, format, a, b);
+  close(fd);
+}
 int readCalls = 0;
 
 template <typename Open>
 int openFile(const char* name, const char* path, int flags, va_list ap) {
   static auto real = next<Open>(name);
   mode_t mode = (flags & O_CREAT) ? static_cast<mode_t>(va_arg(ap, int)) : 0;
-  if ((flags & O_ACCMODE) == O_RDWR && failing("reopen")) {
+  if ((flags & O_ACCMODE) == O_RDWR && (failing("reopen") || failing("update"))) {
     errno = EACCES;
     return -1;
   }
+  if (failing("trace"))
+    trace("open %s %s\n", path, (flags & O_ACCMODE) == O_RDONLY ? "r" : "rw");
   return real(path, flags, mode);
 }
 
@@ -91,6 +109,14 @@ size_t fread(void* p, size_t size, size_t n, FILE* f) {
   size_t got = real(p, size, n, f);
   if (failing("replace") && readCalls == 1)
     std::rename(std::getenv("FAIL_IO_SOURCE"), std::getenv("FAIL_IO_TARGET"));
+  if (failing("rewrite") && readCalls == 1) {
+    static auto realOpen = next<int (*)(const char*, int, ...)>("open");
+    const int fd = realOpen(std::getenv("FAIL_IO_TARGET"), O_RDWR);
+    char first;
+    if (fd >= 0 && pread(fd, &first, 1, 0) == 1) pwrite(fd, &first, 1, 0);
+    if (fd >= 0) close(fd);
+  }
+  if (failing("trace")) trace("fread\n");
   return got;
 }
 
@@ -132,6 +158,15 @@ int fclose(FILE* f) {
     return EOF;
   }
   return result;
+}
+
+int faccessat(int dirfd, const char* path, int mode, int flags) {
+  static auto real = next<int (*)(int, const char*, int, int)>("faccessat");
+  if ((mode & W_OK) && failing("reopen")) {
+    errno = EACCES;
+    return -1;
+  }
+  return real(dirfd, path, mode, flags);
 }
 
 pid_t waitpid(pid_t pid, int* status, int options) {
