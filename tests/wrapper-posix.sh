@@ -131,10 +131,125 @@ _, status = os.waitpid(pid, 0)
 code = os.waitstatus_to_exitcode(status)
 cleaned = os.path.exists("interrupted")
 print("status", code, "cleaned up before the wrapper ended:", cleaned)
-sys.exit(0 if code == 130 and cleaned else 1)
+# /bin/sh ended by SIGINT, and so does the wrapper, as a shell's child would.
+sys.exit(0 if code == -2 and cleaned else 1)
 PY
 }
 check ctrl-c-at-a-terminal-reaches-the-tool ctrl_c_at_terminal
+
+# A shell loop at a terminal stops at Ctrl-C: bash goes on after a child
+# that ended with status 130, but not after one that ended by SIGINT.
+ctrl_c_stops_a_shell_loop() {
+  rm -f interrupted started after-*
+  env -u COMSPEC python3 - <<'PY'
+import os, pty, sys, time
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv("/bin/bash", ["bash", "-c",
+             "for i in 1 2; do ./slow-wrapper.exe; touch after-$i; done"])
+for _ in range(200):
+    if os.path.exists("started"):
+        break
+    time.sleep(0.05)
+os.write(fd, b"\x03")
+try:
+    while os.read(fd, 1024):
+        pass
+except OSError:
+    pass
+os.waitpid(pid, 0)
+print("files:", sorted(os.listdir(".")))
+sys.exit(1 if os.path.exists("after-1") else 0)
+PY
+}
+check ctrl-c-stops-a-shell-loop ctrl_c_stops_a_shell_loop
+
+# At a terminal with every stream redirected (make >log 2>&1 </dev/null),
+# the tool is still in the terminal's foreground: it can read the terminal.
+cp "$BIN_DIR/toolshim" ask-wrapper.exe
+cat >ask.exe <<'SH'
+#!/bin/sh
+touch started
+read answer </dev/tty
+echo "$answer" >answer
+SH
+chmod +x ask.exe
+tool_reads_the_terminal() {
+  rm -f started answer
+  env -u COMSPEC python3 - <<'PY'
+import os, pty, signal, sys, time
+pid, fd = pty.fork()
+if pid == 0:
+    null = os.open("/dev/null", os.O_RDWR)
+    log = os.open("ask.log", os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
+    os.dup2(null, 0); os.dup2(log, 1); os.dup2(log, 2)
+    os.execv("./ask-wrapper.exe", ["./ask-wrapper.exe"])
+for _ in range(200):
+    if os.path.exists("started"):
+        break
+    time.sleep(0.05)
+os.write(fd, b"secret\n")
+for _ in range(100):
+    done, status = os.waitpid(pid, os.WNOHANG)
+    if done:
+        break
+    time.sleep(0.05)
+else:
+    os.killpg(os.getpgid(pid), signal.SIGKILL)
+    os.waitpid(pid, 0)
+    print("the wrapper was still waiting: the tool could not read the terminal")
+    sys.exit(1)
+answer = open("answer").read() if os.path.exists("answer") else ""
+print("answer:", repr(answer))
+sys.exit(0 if answer == "secret\n" else 1)
+PY
+}
+check tool-reads-the-terminal-with-streams-redirected tool_reads_the_terminal
+
+# SIGKILL to the caller's whole group (timeout -s KILL, CI runners' killpg)
+# ends the tool too, though the wrapper cannot catch it.
+killed_with_the_callers_group() {  # how: timeout or killpg
+  rm -f finished started
+  if [ "$1" = timeout ]; then
+    env -u COMSPEC timeout -s KILL 1 ./slow-wrapper.exe ';' true
+  else
+    env -u COMSPEC perl -e 'setpgrp(0, 0); exec @ARGV' ./slow-wrapper.exe ';' true &
+    local pid=$!
+    tool_started
+    kill -KILL -- -$pid
+    wait $pid
+  fi
+  sleep 2.5
+  ls
+  [ -e started ] && [ ! -e finished ]
+}
+check timeout-kill-ends-the-tool killed_with_the_callers_group timeout
+check killpg-kill-ends-the-tool killed_with_the_callers_group killpg
+
+# SIGTERM to the wrapper alone, as make sends its children: the wrapper ends
+# only after the tool has cleaned up, and then ends by the signal.
+cat >careful.exe <<'SH'
+#!/bin/sh
+trap 'sleep 1; touch cleaned; exit 5' TERM
+touch started
+sleep 5 & wait
+SH
+chmod +x careful.exe
+cp "$BIN_DIR/toolshim" careful-wrapper.exe
+sigterm_waits_for_the_clean_up() {
+  rm -f cleaned started
+  env -u COMSPEC ./careful-wrapper.exe ';' true &
+  local pid=$!
+  tool_started
+  kill -TERM $pid
+  wait $pid
+  local status=$?
+  local cleaned=no
+  [ -e cleaned ] && cleaned=yes
+  echo "status $status, cleaned up before the wrapper ended: $cleaned"
+  [ $status = 143 ] && [ $cleaned = yes ]
+}
+check sigterm-waits-for-the-tools-clean-up sigterm_waits_for_the_clean_up
 
 # Started with SIGCHLD ignored, as some agents start their steps.
 sigchld_ignored() {

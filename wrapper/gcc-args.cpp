@@ -27,7 +27,12 @@ int run(int argc, char** argv) {
   const Command command{std::move(executable), collectArguments(arguments)};
   std::fflush(stdout);
   const RunResult result = runThroughInterpreter(command);
-  if (result.kind == RunResult::Kind::Finished) return result.status;
+  if (result.kind == RunResult::Kind::Finished) {
+    // Ended by a signal, the wrapper ends by it too, as a shell's child
+    // would: a shell loop stops at Ctrl-C only then.
+    if (result.signal != 0) endBySignal(result.signal);
+    return result.status;
+  }
   printError(failureLine(result, systemErrorText(result.systemError)));
   return -1;
 }

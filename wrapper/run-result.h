@@ -12,6 +12,8 @@ struct RunResult {
                                   // when a signal ended the interpreter
   std::string cause;              // a failure: what the plan says, may be empty
   unsigned long systemError = 0;  // a failure: the system's error, 0 for none
+  int signal = 0;                 // Finished (POSIX): the signal that ended the
+                                  // interpreter, 0 for none
 };
 
 // The one line a failed run reports (with its line end), given the system's

@@ -1,7 +1,9 @@
 #include "system.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,4 +65,18 @@ void openStandardStreams() {
     const int null = ::open("/dev/null", O_RDWR);
     if (null >= 0 && null != fd) ::close(null);
   }
+}
+
+void endBySignal(int sig) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // The wrapper's own core would only hide the tool's.
+  const struct rlimit noCore = {0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
 }

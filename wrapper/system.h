@@ -22,6 +22,10 @@ std::string unmarkedTextToUtf8(std::string bytes);
 // their place.
 void openStandardStreams();
 
+// Ends the wrapper by `signal`, as the interpreter ended, with the signal's
+// default action (POSIX); returns only where that does not end it.
+void endBySignal(int signal);
+
 // The system's own text for one of its error numbers.
 std::string systemErrorText(unsigned long error);
 
