@@ -251,6 +251,22 @@ sigterm_waits_for_the_clean_up() {
 }
 check sigterm-waits-for-the-tools-clean-up sigterm_waits_for_the_clean_up
 
+# Started with standard output closed, the wrapper opens the null device in
+# its place first: the tool finds it open, and no file takes its number.
+cp "$BIN_DIR/toolshim" fdcheck-wrapper.exe
+cat >fdcheck.exe <<'SH'
+#!/bin/sh
+if [ -e /proc/$$/fd/1 ]; then echo open >fd1; else echo closed >fd1; fi
+SH
+chmod +x fdcheck.exe
+closed_stdout() {
+  rm -f fd1
+  env -u COMSPEC ./fdcheck-wrapper.exe >&-
+  cat fd1
+  [ "$(cat fd1)" = open ]
+}
+check closed-stdout-is-opened-on-the-null-device closed_stdout
+
 # Started with SIGCHLD ignored, as some agents start their steps.
 sigchld_ignored() {
   env -u COMSPEC perl -e '$SIG{CHLD} = "IGNORE"; exec @ARGV' ./gcc-wrapper.exe -c hello.c -DANSWER=1 -o h.o
