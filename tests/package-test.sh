@@ -37,9 +37,12 @@ holds_programs_and_readme() {
   [ -n "$windows" ] && doc=$root/doc
   ls -R "$root"
   [ -x "$bin/fwstamp$exe" ] && [ -x "$bin/toolshim$exe" ] && [ -x "$bin/linkshim$exe" ] &&
-    [ -f "$doc/README.md" ] && [ "$(find "$root" -type f | wc -l)" = 4 ]
+    [ -f "$doc/README.md" ] && [ -f "$root/lib/cmake/fwtools/fwtoolsConfig.cmake" ] &&
+    [ -f "$root/lib/cmake/fwtools/fwtoolsConfigVersion.cmake" ] &&
+    [ -f "$root/lib/cmake/fwtools/fwtoolsStampHex.cmake" ] &&
+    [ "$(find "$root" -type f | wc -l)" = 7 ]
 }
-check holds-the-programs-and-the-readme holds_programs_and_readme
+check holds-the-programs-the-readme-and-the-cmake-package holds_programs_and_readme
 
 install_gives_the_package() {
   cmake --install "$build" --prefix "$work/installed" >/dev/null &&
@@ -102,6 +105,13 @@ else
     done
   }
   check programs-are-static static_programs
+
+  # The package's own CMake package stamps a firmware build.
+  cmake_package_stamps() {
+    cmake -S "$here/clients/firmware-project" -B firmware -G Ninja -DCMAKE_PREFIX_PATH="$work/$root" &&
+      cmake --build firmware && grep -q '^:10001000FE12' firmware/app.hex
+  }
+  check cmake-package-stamps-a-firmware-build cmake_package_stamps
 fi
 
 checks_done
