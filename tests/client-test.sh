@@ -74,4 +74,76 @@ make_compile_error() {
 }
 check make-compile-error-stops-the-build make_compile_error
 
+# Compiler caches and distributed compilers in front of the wrappers, as
+# CMake's compiler launcher: skipped with a line where they are missing.
+have() { command -v "$1" >/dev/null || { echo "SKIPPED $2 ($1 is not installed)"; return 1; }; }
+
+# ccache counts its hits; --print-stats gives one "name<TAB>count" a line.
+ccache_stat() { ccache --print-stats | awk -v k="$1" '$1 == k { print $2 }'; }
+
+# A rebuild is served from the cache; with the compiler check the README
+# gives (the wrapper asked for its compiler's version), a wrapper that now
+# runs another compiler gets no stale objects.
+ccache_launcher() {
+  export CCACHE_DIR=$work/ccache CCACHE_COMPILERCHECK='%compiler% -v'
+  local tc2=$work/toolchain2
+  mkdir -p "$tc2" && cp -P "$tc"/* "$tc2"/ || return 1
+  cmake_configure "$work/ccache-build" -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+    -DCMAKE_C_COMPILER="$tc2/xyz-elf-gcc-wrapper.exe" -DCMAKE_AR="$tc2/xyz-elf-ar-wrapper.exe" &&
+    cmake --build "$work/ccache-build" || return 1
+  ccache -z >/dev/null
+  cmake --build "$work/ccache-build" --target clean && cmake --build "$work/ccache-build" || return 1
+  local hits=$(( $(ccache_stat direct_cache_hit) + $(ccache_stat preprocessed_cache_hit) ))
+  echo "rebuild: $hits hits, $(ccache_stat cache_miss) misses"
+  [ "$hits" = 2 ] && [ "$(ccache_stat cache_miss)" = 0 ] || return 1
+  # The toolchain's gcc is now clang: recompiled, not served.
+  ln -sf "$(command -v clang)" "$tc2/xyz-elf-gcc.exe"
+  ccache -z >/dev/null
+  cmake --build "$work/ccache-build" --target clean && cmake --build "$work/ccache-build" || return 1
+  hits=$(( $(ccache_stat direct_cache_hit) + $(ccache_stat preprocessed_cache_hit) ))
+  echo "after the compiler changed: $hits hits, $(ccache_stat cache_miss) misses"
+  [ "$hits" = 0 ] && [ "$(ccache_stat cache_miss)" = 2 ] &&
+    [ "$("$work/ccache-build/client")" = "hello from the wrappers, 42" ]
+}
+have ccache ccache-in-front-of-the-wrappers && check ccache-in-front-of-the-wrappers ccache_launcher
+
+ccache_compile_error() {
+  export CCACHE_DIR=$work/ccache
+  cmake_configure "$work/ccache-broken" -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCLIENT_BROKEN=ON ||
+    return 1
+  cmake --build "$work/ccache-broken" >"$work/ccache-broken.out" 2>&1
+  local status=$?
+  cat "$work/ccache-broken.out"
+  [ $status != 0 ] && grep -q "broken.c.*error: .undeclared_name. undeclared" "$work/ccache-broken.out"
+}
+have ccache ccache-compile-error-stops-the-build &&
+  check ccache-compile-error-stops-the-build ccache_compile_error
+
+# distcc: a distccd of the test's own on 127.0.0.1 only, allowed to run the
+# wrapper by its absolute path (DISTCC_CMDLIST), stopped by its pid; the
+# client may not fall back to compiling locally, so the jobs went there.
+distcc_launcher() {
+  local port
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  printf '%s\n' "$tc/xyz-elf-gcc-wrapper.exe" >"$work/cmdlist"
+  # Started as root, distccd runs as an unprivileged user: its own folder.
+  local d=$work/distccd
+  mkdir -p "$d" "$work/distcc" && chmod 1777 "$d" && chmod 755 "$work"
+  DISTCC_CMDLIST=$work/cmdlist DISTCC_CMDLIST_NUMWORDS=1 distccd --daemon --allow 127.0.0.1 \
+    --listen 127.0.0.1 --port "$port" --jobs 2 --pid-file "$d/pid" \
+    --log-file "$d/log" --log-level info || return 1
+  local i
+  for ((i = 0; i < 100; i++)); do [ -s "$d/pid" ] && break; sleep 0.05; done
+  DISTCC_HOSTS="127.0.0.1:$port/2" DISTCC_FALLBACK=0 DISTCC_DIR=$work/distcc \
+    cmake_configure "$work/distcc-build" -DCMAKE_C_COMPILER_LAUNCHER=distcc &&
+    DISTCC_HOSTS="127.0.0.1:$port/2" DISTCC_FALLBACK=0 DISTCC_DIR=$work/distcc \
+      cmake --build "$work/distcc-build"
+  local status=$?
+  kill "$(cat "$d/pid")"
+  grep -E "COMPILE_OK|ERROR|refus" "$d/log"
+  [ $status = 0 ] && [ "$(grep -c COMPILE_OK "$d/log")" -ge 2 ] &&
+    [ "$("$work/distcc-build/client")" = "hello from the wrappers, 42" ]
+}
+have distccd distcc-in-front-of-the-wrappers && check distcc-in-front-of-the-wrappers distcc_launcher
+
 checks_done

@@ -16,6 +16,7 @@ packages=(
   locales                      # localedef, for Wine's ANSI code pages
   g++-mingw-w64-x86-64-posix   # the Windows executables
   wine wine64                  # ... and their tests
+  ccache distcc                # compiler caches in front of the wrappers
   "$@"
 )
 
