@@ -109,6 +109,9 @@ TEST(Header, RejectionsPrintTheirDiagnosticsOnOneLine) {
        "check_start[FFFFFFFF] > check_end[FFFFFFFF] "},
       {&zr4, true, 0x06000000, 1, 0x06000100, 0x06000100,
        "check_start[06000100] > check_end[06000100] "},
+      // check_start at ApplEnd passes its own test; only the order fails.
+      {&zr4, true, 0x06000000, 1, 0x06070000, 0x06070000,
+       "check_start[06070000] > check_end[06070000] "},
       {&zr4, true, 0x06000000, 1, 0x06070001, 0x06060000,
        "check_start[06070001] < selectedModel.ApplStart[06000000] || "
        "check_start[06070001] > selectedModel.ApplEnd[06070000] "
@@ -160,6 +163,22 @@ TEST(Header, RejectionsPrintTheirDiagnosticsOnOneLine) {
   EXPECT_EQ(run(loaded, zr4, true, false).out,
             "Calculating Checksum: step = ffff, start = ffffffff, end = "
             "ffffffff\n");
+}
+
+// The walk's guard at the image's end, reached only by a region larger
+// than the image: a model of the test's own.
+TEST(Header, WalkGuardAtTheImagesEnd) {
+  const ModelConfig low = modelRow("LOW", 0xFFF80000, 0x7E000, 0x00100000, 0x00200000);
+  LoadedImage loaded = image(0, true);
+  putHeader(loaded, 1, 0x001FFFF0, 0x00200000);
+  const Result atEnd = run(loaded, low, false, true);
+  EXPECT_TRUE(atEnd.ok);
+  EXPECT_EQ(atEnd.checksum, 0x0FF0);
+  EXPECT_EQ(atEnd.out, "");
+  putHeader(loaded, 1, 0x001FFFF0, 0x00200001);
+  const Result past = run(loaded, low, false, true);
+  EXPECT_FALSE(past.ok);
+  EXPECT_EQ(past.out, "check_end[00200001] > regionBase[00000000] + imageSize[00200000] ");
 }
 
 TEST(Header, OsRegionBoundsAreInclusiveAndStartHasNoUpperTest) {

@@ -207,6 +207,11 @@ TEST(Loader, RefusesBadFilesWithOneMessage) {
       {":0400000300000000", StageResult::Ok},
       {":040000030000000", StageResult::RecordTooShort},
       {":00000003", StageResult::Ok},
+      // An address record's value is characters 9-12 whatever its count.
+      {":00000004060", StageResult::RecordTooShort},
+      {":000000040600", StageResult::Ok},
+      {":00000002600", StageResult::RecordTooShort},
+      {":000000026000", StageResult::WrongAddress},  // long enough; segment 6 is no region
   };
   for (const auto& c : cases) {
     Load r = load(c.text + "\r\n" + kEof + "\r\n", zr4);
@@ -221,6 +226,24 @@ TEST(Loader, RefusesBadFilesWithOneMessage) {
   LoadedImage none;
   EXPECT_EQ(loadHexImage(tempPath("no-such.hex").c_str(), zr4, Output(), none),
             StageResult::CannotOpen);
+}
+
+// Only a region larger than the image reaches its end: a model of the
+// test's own. A record ending at the end is stored whole; one running a
+// byte past stores what falls inside.
+TEST(Loader, DataAtTheImagesEnd) {
+  const ModelConfig big = modelRow("BIG", 0xFFF80000, 0x1000, 0x00000000, 0x00400000);
+  const std::string data = "0123456789abcdef";
+  const std::string ext = hexRecord(4, 0, bytes({0x00, 0x1F})) + "\n";
+  Load end = load(ext + hexRecord(0, 0xFFF0, data) + "\n" + kEof + "\n", big);
+  ASSERT_TRUE(end.ok);
+  EXPECT_EQ(end.image.byteAt(0x1FFFF0), '0');
+  EXPECT_EQ(end.image.byteAt(0x1FFFFF), 'f');
+  Load past = load(ext + hexRecord(0, 0xFFF1, data) + "\n" + kEof + "\n", big);
+  ASSERT_TRUE(past.ok);
+  EXPECT_EQ(past.image.byteAt(0x1FFFF0), 0xFF);
+  EXPECT_EQ(past.image.byteAt(0x1FFFF1), '0');
+  EXPECT_EQ(past.image.byteAt(0x1FFFFF), 'e');
 }
 
 TEST(Loader, ExtraInfoPrintsTheRegionBoundsBeforeEachTest) {
