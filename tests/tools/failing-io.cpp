@@ -14,6 +14,10 @@
 //           over the one named by FAIL_IO_TARGET, as an atomic write does
 //   rewrite after the first fread, writes the first byte of the file named
 //           by FAIL_IO_TARGET again, in place, as a generator rewriting it does
+//   seek-update  fseeko of the stream opened for update only: the seek to
+//           the header record
+//   read-and-error  the first fread brings its data and sets the error
+//           flag too, as a read that fails midway through a block does
 //   trace   fails nothing: appends a line to the file named by FAIL_IO_LOG
 //           for each open ("open PATH r" or "open PATH rw") and each fread
 #include <dlfcn.h>
@@ -107,6 +111,10 @@ size_t fread(void* p, size_t size, size_t n, FILE* f) {
     return 0;
   }
   size_t got = real(p, size, n, f);
+  if (failing("read-and-error") && readCalls == 1) {
+    f->_flags |= _IO_ERR_SEEN;
+    errno = EIO;
+  }
   if (failing("replace") && readCalls == 1)
     std::rename(std::getenv("FAIL_IO_SOURCE"), std::getenv("FAIL_IO_TARGET"));
   if (failing("rewrite") && readCalls == 1) {
@@ -122,7 +130,7 @@ size_t fread(void* p, size_t size, size_t n, FILE* f) {
 
 int fseeko(FILE* f, off_t offset, int whence) {
   static auto real = next<int (*)(FILE*, off_t, int)>("fseeko");
-  if (failing("seek")) {
+  if (failing("seek") || (failing("seek-update") && f == updated)) {
     errno = EIO;
     return -1;
   }
