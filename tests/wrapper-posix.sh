@@ -72,23 +72,54 @@ tool_started() {
   return 1
 }
 
-# SIGTERM or SIGHUP sent to the wrapper alone, as a build tool's timeout does,
-# ends the shell and the tool it started (";" makes the tool the shell's
-# child); the wrapper ends as they did.
+# SIGTERM, SIGHUP or SIGQUIT sent to the wrapper alone, as a build tool's
+# timeout does, reaches the shell and the tool it started (";" makes the tool
+# the shell's child), which cleans up; the wrapper ends after it, by the
+# signal.
+cat >trapper.exe <<'SH'
+#!/bin/sh
+trap 'touch got; exit 7' TERM HUP QUIT
+touch started
+sleep 5 & wait
+touch finished
+SH
+chmod +x trapper.exe
+cp "$BIN_DIR/toolshim" trapper-wrapper.exe
 killed_alone() {  # signal number
-  rm -f finished started
-  env -u COMSPEC ./slow-wrapper.exe ';' true &
+  rm -f finished started got
+  # (A background job of a script starts with SIGQUIT ignored.)
+  env -u COMSPEC perl -e '$SIG{QUIT} = "DEFAULT"; exec @ARGV' ./trapper-wrapper.exe ';' true &
   local pid=$!
   tool_started
   kill -"$1" $pid
   wait $pid
   local status=$?
-  sleep 2.5
-  echo "status $status"; ls
-  [ $status = $((128 + $1)) ] && [ ! -e finished ]
+  local got=no
+  [ -e got ] && got=yes
+  echo "status $status, the tool got the signal: $got"; ls
+  [ $status = $((128 + $1)) ] && [ $got = yes ] && [ ! -e finished ]
 }
-check sigterm-ends-the-tool killed_alone 15
-check sighup-ends-the-tool killed_alone 1
+check sigterm-reaches-the-tool killed_alone 15
+check sighup-reaches-the-tool killed_alone 1
+check sigquit-reaches-the-tool killed_alone 3
+
+# A signal the wrapper inherited as ignored (nohup, a background job) stays
+# ignored for the tool: the tool sends itself SIGTERM and lives on.
+cat >self-term.exe <<'SH'
+#!/bin/sh
+kill -TERM $$
+touch survived
+SH
+chmod +x self-term.exe
+cp "$BIN_DIR/toolshim" self-term-wrapper.exe
+ignored_stays_ignored() {
+  rm -f survived
+  env -u COMSPEC perl -e '$SIG{TERM} = "IGNORE"; exec @ARGV' ./self-term-wrapper.exe
+  local status=$?
+  echo "status $status"
+  [ $status = 0 ] && [ -e survived ]
+}
+check signal-ignored-by-the-caller-stays-ignored ignored_stays_ignored
 
 # SIGINT to the wrapper alone reaches the tool, which decides; the wrapper
 # waits until it has cleaned up. /bin/sh, too, waits for the tool and then
@@ -267,6 +298,19 @@ closed_stdout() {
 }
 check closed-stdout-is-opened-on-the-null-device closed_stdout
 
+# The response file's descriptor does not reach the tool.
+cat >fds.exe <<'SH'
+#!/bin/sh
+ls -l /proc/$$/fd >fds.txt
+SH
+chmod +x fds.exe
+cp "$BIN_DIR/toolshim" fds-wrapper.exe
+response_file_not_inherited() {
+  printf 'a\n' >list.rsp
+  env -u COMSPEC ./fds-wrapper.exe @list.rsp && cat fds.txt && ! grep -q 'list.rsp' fds.txt
+}
+check response-file-descriptor-not-inherited response_file_not_inherited
+
 # Started with SIGCHLD ignored, as some agents start their steps.
 sigchld_ignored() {
   env -u COMSPEC perl -e '$SIG{CHLD} = "IGNORE"; exec @ARGV' ./gcc-wrapper.exe -c hello.c -DANSWER=1 -o h.o
@@ -282,8 +326,19 @@ out_of_memory() {
   [ $status = 255 ] && cmp oom.err oom.want && [ ! -s oom.out ]
 }
 # The sanitizers reserve more address space than any useful limit.
+# A huge sparse response file: the report, and the tool is never run with
+# the literal "@name".
+sparse_out_of_memory() {
+  truncate -s 8G sparse.rsp
+  (ulimit -v 120000; COMSPEC=/bin/echo exec ./gcc-wrapper.exe @sparse.rsp) >sparse.out 2>sparse.err
+  local status=$?
+  echo "status $status"; cat sparse.err sparse.out
+  rm -f sparse.rsp
+  [ $status = 255 ] && cmp sparse.err oom.want && [ ! -s sparse.out ]
+}
 if [ -z "${FWTOOLS_SANITIZED:-}" ]; then
   check out-of-memory-report out_of_memory
+  check out-of-memory-on-a-huge-response-file sparse_out_of_memory
 fi
 
 checks_done

@@ -99,7 +99,11 @@ TEST(InterpreterPlan, WindowsStartsLongLinesDirectlyOrRefuses) {
   const WindowsPlan quoted = windowsPlan(commandOfLength(9000, parens), env, files({parens}));
   ASSERT_EQ(quoted.calls.size(), 1u);
   EXPECT_EQ(quoted.calls[0].commandLine.substr(0, parens.size() + 3), "\"" + parens + "\" ");
-  EXPECT_TRUE(plan(commandOfLength(9000, "c:\\100%\\ld.exe")).refusal);
+  for (const std::string tool : {"c:\\100%\\ld.exe", "c:\\bang!\\ld.exe"})
+    EXPECT_EQ(cause(windowsPlan(commandOfLength(9000, tool), env, files({kCmd, tool}))),
+              "the command line is 9000 characters long, more than the 8191 that cmd.exe takes, "
+              "and it holds characters cmd.exe acts on")
+        << tool;
 
   // A bare name is found as cmd.exe finds it: the current folder, then PATH.
   EXPECT_EQ(plan(commandOfLength(9000, "ld.exe")).calls[0].program, ".\\ld.exe");

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -63,8 +64,10 @@ bool inTerminalForeground() {
 class GroupWatch {
  public:
   void start(pid_t group) {
+    // A socket pair, so that "done" can be sent without SIGPIPE however
+    // the watch ended.
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
     const pid_t pid = fork();
     if (pid == 0) watch(ends[0], ends[1], group);  // never returns
     ::close(ends[0]);
@@ -79,7 +82,7 @@ class GroupWatch {
   void finish() {
     if (pid_ <= 0) return;
     const char done = 'd';
-    while (write(done_, &done, 1) < 0 && errno == EINTR) {
+    while (send(done_, &done, 1, MSG_NOSIGNAL) < 0 && errno == EINTR) {
     }
     ::close(done_);
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {

@@ -32,6 +32,10 @@ TEST(Quoting, OnlyAnExecutableThatNeedsItIsQuoted) {
       {{"/a;b/t.exe", {}}, "\"\"/a;b/t.exe\" \"", "\"/a;b/t.exe\" ", "'/a;b/t.exe' "},
       {{"/a=b/t.exe", {}}, "\"\"/a=b/t.exe\" \"", "\"/a=b/t.exe\" ", "'/a=b/t.exe' "},
       {{"/a,b/t.exe", {}}, "\"\"/a,b/t.exe\" \"", "\"/a,b/t.exe\" ", "/a,b/t.exe "},
+      // @ alone needs cmd.exe's quotes; a byte of a UTF-8 character is
+      // plain to the shell.
+      {{"/a@b/t.exe", {}}, "\"\"/a@b/t.exe\" \"", "\"/a@b/t.exe\" ", "/a@b/t.exe "},
+      {{"/opt/\x80/t.exe", {}}, "/opt/\x80/t.exe ", "/opt/\x80/t.exe ", "/opt/\x80/t.exe "},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(cmdCommandLine(c.command), c.cmd);

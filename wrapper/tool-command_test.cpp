@@ -49,6 +49,11 @@ TEST(ToolCommand, LinkOptionOnlyAsFirstOfAtLeastTwoArguments) {
   EXPECT_EQ(link("xyz-elf-objcopy-wrapper.exe", {"--use-gcc-to-link", "x"})
                 .executable,
             "xyz-elf-objcogcc.exe");
+  // The marker in any case; a cut name of exactly two characters becomes
+  // "gcc".
+  EXPECT_EQ(link("XYZ-ELF-LD-WRAPPER.EXE", {"--use-gcc-to-link", "x"}).executable,
+            "xyz-elf-gcc.exe");
+  EXPECT_EQ(link("ab-wrapper.exe", {"--use-gcc-to-link", "x"}).executable, "gcc.exe");
   // A cut name shorter than two characters is replaced whole.
   EXPECT_EQ(link("-wrapper.exe", {"--use-gcc-to-link", "x"}).executable,
             "gcc.exe");

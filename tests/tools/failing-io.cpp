@@ -10,6 +10,8 @@
 //   read    the first fread of a file brings 256 bytes at most, the second
 //           fails (an I/O error), as a failing disk does midway
 //   wait    waitpid (in the wrappers)
+//   read-rsp  read(2) of a file named *.rsp (the wrappers' response files):
+//           the first brings 8 bytes at most, the second fails (EIO)
 //   replace after the first fread, renames the file named by FAIL_IO_SOURCE
 //           over the one named by FAIL_IO_TARGET, as an atomic write does
 //   rewrite after the first fread, writes the first byte of the file named
@@ -50,6 +52,7 @@ F next(const char* name) {
 }
 
 FILE* updated = nullptr;  // the stream opened for update
+int responseFileReads[1024];  // read-rsp: 1 + reads so far of a *.rsp descriptor
 
 void trace(const char* format, const char* a = "", const char* b = "") {
   static auto realOpen = next<int (*)(const char*, int, ...)>("open");
@@ -70,7 +73,11 @@ int openFile(const char* name, const char* path, int flags, va_list ap) {
   }
   if (failing("trace"))
     trace("open %s %s\n", path, (flags & O_ACCMODE) == O_RDONLY ? "r" : "rw");
-  return real(path, flags, mode);
+  const int fd = real(path, flags, mode);
+  const size_t length = std::strlen(path);
+  if (fd >= 0 && fd < 1024 && failing("read-rsp"))
+    responseFileReads[fd] = length > 4 && std::strcmp(path + length - 4, ".rsp") == 0 ? 1 : 0;
+  return fd;
 }
 
 }  // namespace
@@ -98,6 +105,17 @@ FILE* fdopen(int fd, const char* mode) {
   FILE* f = real(fd, mode);
   if (std::strcmp(mode, "rb+") == 0) updated = f;
   return f;
+}
+
+ssize_t read(int fd, void* p, size_t n) {
+  static auto real = next<ssize_t (*)(int, void*, size_t)>("read");
+  if (fd >= 0 && fd < 1024 && responseFileReads[fd] > 0) {
+    if (responseFileReads[fd]++ == 1) return real(fd, p, n < 8 ? n : 8);
+    responseFileReads[fd] = 0;  // the number may be reused for anything
+    errno = EIO;
+    return -1;
+  }
+  return real(fd, p, n);
 }
 
 size_t fread(void* p, size_t size, size_t n, FILE* f) {
