@@ -21,6 +21,8 @@
 #     --detached            with --run, on Windows: start NAME without a console
 #                           (DETACHED_PROCESS), its streams given as handles
 #     --kill-after MS       with --run, on Windows: terminate NAME after MS ms
+#     --hold HOW:FILE       with --run, on Windows: FILE held open by another
+#                           process while NAME runs (tools/launch.cpp)
 #     --only PLATFORM       run the case only on posix or only on windows
 #     --status N            expected exit status (default 0)
 #     --stdout TEXT         expected standard output, exactly (default empty)
@@ -74,7 +76,7 @@ show() {  # label file
 case_() {
   local name=$1; shift
   local prog=$PROG status=0 stdout= stdout_file= stderr= stderr_like= after= first_in=
-  local run= only= via_cmd= merged= detached= kill_after=
+  local run= only= via_cmd= merged= detached= kill_after= hold=
   local -a ins=() files=() envs=() checks=() copies=() setups=()
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
     case $1 in
@@ -87,6 +89,7 @@ case_() {
       --cmd) via_cmd=--cmd; shift ;;
       --detached) detached=--detached; shift ;;
       --kill-after) kill_after=--kill-after=$2; shift 2 ;;
+      --hold) hold=--hold=$2; shift 2 ;;
       --only) only=$2; shift 2 ;;
       --stderr-like) stderr_like=$2; shift 2 ;;
       --status) status=$2; shift 2 ;;
@@ -128,7 +131,7 @@ case_() {
   local actual
   local -a command=("$BIN_DIR/$prog$EXE_SUFFIX")
   if [ -n "$run" ] && [ "$PLATFORM" = windows ]; then
-    command=("$BIN_DIR/launch.exe" $via_cmd $detached $kill_after "${envs[@]}" -- "$D${run//\//\\}")
+    command=("$BIN_DIR/launch.exe" $via_cmd $detached $kill_after $hold "${envs[@]}" -- "$D${run//\//\\}")
     envs=()
   elif [ -n "$run" ]; then
     command=("./$run")

@@ -54,6 +54,16 @@ TEST(InterpreterPlan, WindowsTriesComspecThenTheSystemFoldersCmdOnly) {
   EXPECT_EQ(plan.calls[1].program, kCmd);
   EXPECT_EQ(plan.calls[1].commandLine, "\"" + kCmd + "\"" + line);
 
+  // An interpreter path with blanks is quoted before "/c".
+  const WindowsPlan blanks = windowsPlan(command, {"C:\\my tools\\rec.exe", "", kSystem},
+                                         files({"C:\\my tools\\rec.exe", kCmd}));
+  EXPECT_EQ(blanks.calls[0].commandLine, "\"C:\\my tools\\rec.exe\"" + line);
+  // A bare "cmd.exe" is looked up on PATH only, never in the current folder.
+  const WindowsPlan bare = windowsPlan(command, {"cmd.exe", "C:\\path", kSystem},
+                                       files({".\\cmd.exe", kCmd}));
+  ASSERT_EQ(bare.calls.size(), 1u);
+  EXPECT_EQ(bare.calls[0].program, kCmd);
+
   // Unset, or naming nothing that starts: the system folder's, never a
   // cmd.exe from the search path or the current folder.
   for (const char* comspec : {"", "C:\\missing.exe", "\"C:\\q\\cmd.exe\"", "C:\\dir", "none.exe"}) {
@@ -104,6 +114,14 @@ TEST(InterpreterPlan, WindowsStartsLongLinesDirectlyOrRefuses) {
               "the command line is 9000 characters long, more than the 8191 that cmd.exe takes, "
               "and it holds characters cmd.exe acts on")
         << tool;
+
+  // COMSPEC naming a folder is passed over: the system's cmd.exe, and so a
+  // direct start for a long line.
+  const WindowsPlan folder =
+      windowsPlan(commandOfLength(9000), {"C:\\dir", "", kSystem},
+                  [&](const std::string& path) { return path != "C:\\dir" && system(path); });
+  ASSERT_EQ(folder.calls.size(), 1u);
+  EXPECT_TRUE(folder.calls[0].direct);
 
   // A bare name is found as cmd.exe finds it: the current folder, then PATH.
   EXPECT_EQ(plan(commandOfLength(9000, "ld.exe")).calls[0].program, ".\\ld.exe");

@@ -15,6 +15,7 @@ TEST(ToolCommand, DerivedFromTheInvocationName) {
       {"XYZ-ELF-LD-WRAPPER.EXE", "xyz-elf-ld.exe"},
       {"xyz-elf-ld-wrapper", "xyz-elf-ld-wrapper.exe"},
       {"xyz-elf-ld-wrapper.exe.old", "xyz-elf-ld.exe"},
+      {"xyz-elf-ld-wrapper.exe.", "xyz-elf-ld.exe"},  // Windows drops a trailing dot
       {"c:\\a-wrapper.exe\\xyz-elf-ld-wrapper.exe", "c:\\a.exe"},
       {"/opt/X Y/\xC4\xD6-wrapper.exe", "/opt/x y/\xC4\xD6.exe"},
       {"-wrapper.exe", ".exe"},

@@ -2,7 +2,8 @@
 // one per line, then ends with the status that an argument "--exit=N" asks
 // for. An argument holding "--signal=N" anywhere raises that signal, so that
 // it also works as a command interpreter that gets killed. "--sleep=MS"
-// waits, "--touch=FILE" writes FILE: a tool that is still at work when its
+// waits, "--stderr=TEXT" writes TEXT and a line end to standard error,
+// "--touch=FILE" writes FILE: a tool that is still at work when its
 // wrapper is killed leaves no FILE behind if it was ended too. Started as an
 // interpreter ("/c" first), it prints the command line after "/c" as the
 // interpreter sees it: on Windows the raw wide text (GetCommandLineW), not
@@ -31,6 +32,7 @@ int dump(const std::vector<std::string>& args) {
     if (arg.starts_with("--exit=")) status = std::atoi(arg.c_str() + 7);
     if (arg.starts_with("--sleep="))
       std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(arg.c_str() + 8)));
+    if (arg.starts_with("--stderr=")) std::fprintf(stderr, "%s\n", arg.c_str() + 9);
     if (arg.starts_with("--touch=")) {
       if (FILE* f = std::fopen(arg.c_str() + 8, "w")) std::fclose(f);
     }

@@ -2,13 +2,18 @@
 // cases under Wine (which otherwise hands a program its full path as
 // argument 0 and takes COMSPEC from its own registry):
 //
-//   launch.exe [--cmd] [--detached] [--kill-after=MS] [VAR=VALUE]... -- NAME [ARGS]...
+//   launch.exe [--cmd] [--detached] [--kill-after=MS] [--hold=HOW:FILE]
+//              [VAR=VALUE]... -- NAME [ARGS]...
 //
 // sets the variables (VAR= removes one), then runs NAME with ARGS by
 // CreateProcessW with NAME as written (so argument 0 is NAME), or with --cmd
 // through "cmd.exe /c". Ends with the program's exit status. --kill-after
 // terminates the program after MS milliseconds, as a build tool's timeout
-// or stop button does.
+// or stop button does. --hold keeps FILE open while the program runs, as
+// another process would: HOW "write-shared" opens it for reading and
+// writing sharing all access (an editor, a writer's delete-on-close
+// temporary file), "read-only-shared" for reading sharing reading only;
+// "read-only-attribute" sets its read-only attribute instead.
 #include <windows.h>
 
 #include <cstdio>
@@ -42,11 +47,29 @@ int wmain(int argc, wchar_t** argv) {
   bool viaCmd = false;
   bool detached = false;
   DWORD killAfter = INFINITE;
+  HANDLE held = INVALID_HANDLE_VALUE;
   for (; i < argc && argv[i][0] == L'-' && argv[i][1] == L'-' && argv[i][2]; ++i) {
     if (std::wcscmp(argv[i], L"--cmd") == 0) viaCmd = true;
     if (std::wcscmp(argv[i], L"--detached") == 0) detached = true;
     if (std::wcsncmp(argv[i], L"--kill-after=", 13) == 0)
       killAfter = static_cast<DWORD>(std::wcstoul(argv[i] + 13, nullptr, 10));
+    if (std::wcsncmp(argv[i], L"--hold=", 7) == 0) {
+      const std::wstring how = argv[i] + 7;
+      const std::wstring file = how.substr(how.find(L':') + 1);
+      if (how.starts_with(L"write-shared:"))
+        held = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      else if (how.starts_with(L"read-only-shared:"))
+        held = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+      else if (how.starts_with(L"read-only-attribute:"))
+        SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+      if (!how.starts_with(L"read-only-attribute:") && held == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "launch: cannot hold the file (error %lu)\n", GetLastError());
+        return 2;
+      }
+    }
   }
   for (; i < argc && std::wcscmp(argv[i], L"--") != 0; ++i) {
     std::wstring assignment = argv[i];
@@ -85,5 +108,6 @@ int wmain(int argc, wchar_t** argv) {
   }
   DWORD status = 0;
   GetExitCodeProcess(process.hProcess, &status);
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
   return static_cast<int>(status);
 }
