@@ -60,7 +60,7 @@ std::vector<PosixCall> posixPlan(const Command& command, const char* comspec) {
 WindowsPlan windowsPlan(const Command& command, const WindowsEnvironment& environment,
                         const IsFile& isFile) {
   WindowsPlan plan;
-  const std::string cmdLine = cmdCommandLine(command);
+  const std::string cmdLine = cmdCommandLine(command, Slash::NeedsQuotes);
   for (const std::string& interpreter : interpreters(environment, isFile)) {
     const Route r = route(command, cmdLine, isCmdExe(interpreter));
     if (r.kind == Route::TooLong) return {{}, Refusal{r.cause}};

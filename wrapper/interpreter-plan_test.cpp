@@ -141,6 +141,20 @@ TEST(InterpreterPlan, WindowsStartsLongLinesDirectlyOrRefuses) {
   EXPECT_FALSE(plan({"c:\\tools\\ld.exe", {wide}}).calls[0].direct);
 }
 
+// The real cmd.exe reads "/" in a command's path as a switch: on Windows a
+// path written with "/" is quoted; a long line's direct start needs none.
+TEST(InterpreterPlan, WindowsQuotesAPathWrittenWithSlashes) {
+  const IsFile system = files({kCmd, "../tools/ld.exe"});
+  const WindowsPlan plan = windowsPlan({"../tools/ld.exe", {"-o", "x"}}, {"", "", kSystem}, system);
+  EXPECT_EQ(plan.calls[0].commandLine, "\"" + kCmd + "\" /c \"\"../tools/ld.exe\" -o x \"");
+  const WindowsPlan direct =
+      windowsPlan(commandOfLength(9000, "../tools/ld.exe"), {"", "", kSystem}, system);
+  EXPECT_TRUE(direct.calls[0].direct);
+  EXPECT_EQ(direct.calls[0].commandLine.substr(0, 16), "../tools/ld.exe ");
+  // POSIX: an interpreter named by COMSPEC gets the path as before.
+  EXPECT_EQ(posixPlan({"../tools/ld.exe", {"x"}}, "rec")[0].arguments[1], "../tools/ld.exe x ");
+}
+
 TEST(InterpreterPlan, CmdExeIsKnownByItsFileName) {
   for (const char* cmd : {"C:\\Windows\\System32\\CMD.EXE", "cmd.exe", "c:/x/cmd", "d:cmd.exe"})
     EXPECT_TRUE(isCmdExe(cmd)) << cmd;

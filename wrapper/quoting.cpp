@@ -16,12 +16,13 @@ bool needsShellQuotes(std::string_view exe) {
 
 }  // namespace
 
-bool cmdNeedsQuotes(std::string_view executable) {
-  return executable.find_first_of(" \t&<>()@^|,;=") != std::string_view::npos;
+bool cmdNeedsQuotes(std::string_view executable, Slash slash) {
+  return executable.find_first_of(" \t&<>()@^|,;=") != std::string_view::npos ||
+         (slash == Slash::NeedsQuotes && executable.find('/') != std::string_view::npos);
 }
 
-std::string cmdCommandLine(const Command& command) {
-  if (!cmdNeedsQuotes(command.executable)) return composeCommandLine(command);
+std::string cmdCommandLine(const Command& command, Slash slash) {
+  if (!cmdNeedsQuotes(command.executable, slash)) return composeCommandLine(command);
   return commandLineWith("\"\"" + command.executable + "\"", command, "\"");
 }
 

@@ -66,7 +66,8 @@ std::string utf8FromWide(const std::wstring& wide) {
 
 std::optional<std::string> readWholeFile(const std::string& name) {
   HANDLE file = CreateFileW(wideFromUtf8(name).c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     if (GetLastError() == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();

@@ -2,7 +2,9 @@
 // one per line, then ends with the status that an argument "--exit=N" asks
 // for. An argument holding "--signal=N" anywhere raises that signal, so that
 // it also works as a command interpreter that gets killed. "--sleep=MS"
-// waits, "--stderr=TEXT" writes TEXT and a line end to standard error,
+// waits, "--breakaway" (Windows) starts a copy of itself outside its job
+// (CREATE_BREAKAWAY_FROM_JOB) and prints whether it could, "--stderr=TEXT"
+// writes TEXT and a line end to standard error,
 // "--touch=FILE" writes FILE: a tool that is still at work when its
 // wrapper is killed leaves no FILE behind if it was ended too. Started as an
 // interpreter ("/c" first), it prints the command line after "/c" as the
@@ -33,6 +35,26 @@ int dump(const std::vector<std::string>& args) {
     if (arg.starts_with("--sleep="))
       std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(arg.c_str() + 8)));
     if (arg.starts_with("--stderr=")) std::fprintf(stderr, "%s\n", arg.c_str() + 9);
+#ifdef _WIN32
+    if (arg == "--breakaway") {
+      wchar_t self[MAX_PATH];
+      GetModuleFileNameW(nullptr, self, MAX_PATH);
+      std::wstring line = L"argdump --exit=0";
+      STARTUPINFOW startup{};
+      startup.cb = sizeof startup;
+      PROCESS_INFORMATION child{};
+      if (CreateProcessW(self, line.data(), nullptr, nullptr, FALSE,
+                         CREATE_BREAKAWAY_FROM_JOB | CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                         &child)) {
+        WaitForSingleObject(child.hProcess, INFINITE);
+        CloseHandle(child.hProcess);
+        CloseHandle(child.hThread);
+        std::printf("[broke away]\n");
+      } else {
+        std::printf("[no breakaway: error %lu]\n", GetLastError());
+      }
+    }
+#endif
     if (arg.starts_with("--touch=")) {
       if (FILE* f = std::fopen(arg.c_str() + 8, "w")) std::fclose(f);
     }

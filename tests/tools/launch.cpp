@@ -12,7 +12,8 @@
 // or stop button does. --hold keeps FILE open while the program runs, as
 // another process would: HOW "write-shared" opens it for reading and
 // writing sharing all access (an editor, a writer's delete-on-close
-// temporary file), "read-only-shared" for reading sharing reading only;
+// temporary file), "delete-on-close" as a writer's temporary file that
+// goes when it is closed, "read-only-shared" for reading sharing reading only;
 // "read-only-attribute" sets its read-only attribute instead.
 #include <windows.h>
 
@@ -60,6 +61,10 @@ int wmain(int argc, wchar_t** argv) {
         held = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      else if (how.starts_with(L"delete-on-close:"))
+        held = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
       else if (how.starts_with(L"read-only-shared:"))
         held = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
