@@ -34,7 +34,7 @@ int run(int argc, char** argv) {
     return result.status;
   }
   printError(failureLine(result, systemErrorText(result.systemError)));
-  return -1;
+  return result.status;
 }
 
 template <typename Run>

@@ -69,7 +69,7 @@ WindowsPlan windowsPlan(const Command& command, const WindowsEnvironment& enviro
       // as it finds it (the current folder, then PATH).
       const std::string tool = findProgram(command.executable, ".", environment.path, isFile);
       if (tool.empty() || !isFile(tool))
-        return {{}, Refusal{command.executable, kFileNotFound}};
+        return {{}, Refusal{command.executable, kFileNotFound, kCommandNotFound}};
       plan.calls.push_back({tool, directCommandLine(command), true});
       return plan;
     }

@@ -46,7 +46,12 @@ struct WindowsCall {
 struct Refusal {
   std::string cause;
   unsigned long systemError = 0;
+  int status = -1;  // the wrapper's exit status
 };
+
+// What cmd.exe ends with for a command it cannot find: a missing tool gives
+// it on the direct route too, whatever the line's length.
+constexpr int kCommandNotFound = 9009;
 
 // The calls to try in order (the first that starts runs), or a refusal.
 struct WindowsPlan {

@@ -133,6 +133,8 @@ TEST(InterpreterPlan, WindowsStartsLongLinesDirectlyOrRefuses) {
   ASSERT_TRUE(missing.refusal);
   EXPECT_EQ(missing.refusal->cause, "c:\\gone\\ld.exe");
   EXPECT_EQ(missing.refusal->systemError, kFileNotFound);
+  EXPECT_EQ(missing.refusal->status, kCommandNotFound);  // as cmd.exe ends for it
+  EXPECT_EQ(plan(commandOfLength(32767)).refusal->status, -1);
 
   // Windows counts UTF-16 units: 2 for a character beyond U+FFFF.
   EXPECT_EQ(utf16Length("a\xC4\x81\xE5\xB7\xA5\xF0\x9F\x98\x80"), 1u + 1 + 1 + 2);

@@ -96,7 +96,8 @@ RunResult runThroughInterpreter(const Command& command) {
   const WindowsPlan plan = windowsPlan(
       command, environment, [](const std::string& path) { return isFile(wideFromUtf8(path)); });
   if (plan.refusal)
-    return {RunResult::Kind::CannotRun, -1, plan.refusal->cause, plan.refusal->systemError};
+    return {RunResult::Kind::CannotRun, plan.refusal->status, plan.refusal->cause,
+            plan.refusal->systemError};
   // Never closed: the job ends with the wrapper, and its processes with it.
   HANDLE job = killOnCloseJob();
   SetConsoleCtrlHandler(keepRunning, TRUE);

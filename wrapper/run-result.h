@@ -8,8 +8,9 @@
 struct RunResult {
   enum class Kind { Finished, CannotRun, CannotWait };
   Kind kind = Kind::Finished;
-  int status = 0;                 // Finished: on POSIX 128 + the signal's number
-                                  // when a signal ended the interpreter
+  int status = 0;                 // the wrapper's exit status; Finished: on POSIX
+                                  // 128 + the signal's number when a signal ended
+                                  // the interpreter
   std::string cause;              // a failure: what the plan says, may be empty
   unsigned long systemError = 0;  // a failure: the system's error, 0 for none
   int signal = 0;                 // Finished (POSIX): the signal that ended the
