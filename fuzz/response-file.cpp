@@ -9,6 +9,7 @@
 
 #include "arguments.h"
 #include "command.h"
+#include "utf8.h"
 #include "support.h"
 
 namespace {
@@ -41,6 +42,17 @@ bool validUtf8(const std::string& text) {
   return true;
 }
 
+// UTF-16 LE without a mark, by the documented rule: an even size and a NUL
+// in every odd byte of the first line, and no NUL in its even bytes.
+bool unmarkedUtf16Le(const std::string& bytes) {
+  if (bytes.size() < 2 || bytes.size() % 2 != 0) return false;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    if (bytes[i + 1] != '\0' || bytes[i] == '\0') return false;
+    if (bytes[i] == '\n') break;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -50,11 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   REQUIRE(readResponseFile(path, argList));
   std::remove(path.c_str());
 
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+      unmarkedUtf16Le(bytes)) {
     for (const std::string& text : argList) REQUIRE(validUtf8(text));
     REQUIRE(argList == referenceSplit(responseFileText(bytes)));
   } else if (bytes.starts_with("\xEF\xBB\xBF")) {
-    REQUIRE(argList == referenceSplit(bytes.substr(3)));
+    // Each invalid byte becomes U+FFFD; line ends and NULs stay.
+    for (const std::string& text : argList) REQUIRE(validUtf8(text));
+    REQUIRE(argList == referenceSplit(withInvalidUtf8Replaced(bytes.substr(3))));
   } else {
     REQUIRE(argList == referenceSplit(bytes));
   }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "system.h"
+#include "utf8.h"
 
 namespace {
 
@@ -58,13 +59,25 @@ void addLine(std::string_view line, std::vector<std::string>& argList) {
   if (!line.empty()) argList.emplace_back(line);
 }
 
+// UTF-16 LE without a mark, as "cmd /u" writes it: an even size, and the
+// first line (up to its LF) ASCII in UTF-16, a NUL in every odd byte.
+bool looksLikeUnmarkedUtf16Le(std::string_view bytes) {
+  if (bytes.size() < 2 || bytes.size() % 2 != 0) return false;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    if (bytes[i + 1] != '\0' || bytes[i] == '\0') return false;
+    if (bytes[i] == '\n') break;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string responseFileText(std::string bytes) {
   const std::string_view view = bytes;
-  if (view.starts_with("\xEF\xBB\xBF")) return bytes.substr(3);
+  if (view.starts_with("\xEF\xBB\xBF")) return withInvalidUtf8Replaced(view.substr(3));
   if (view.starts_with("\xFF\xFE")) return utf8FromUtf16(view.substr(2), false);
   if (view.starts_with("\xFE\xFF")) return utf8FromUtf16(view.substr(2), true);
+  if (looksLikeUnmarkedUtf16Le(view)) return utf8FromUtf16(view, false);
   return unmarkedTextToUtf8(std::move(bytes));
 }
 

@@ -15,8 +15,10 @@ std::vector<std::string> collectArguments(const std::vector<std::string>& argume
 // std::bad_alloc when memory runs out.
 bool readResponseFile(const std::string& fileName, std::vector<std::string>& argList);
 
-// A response file's bytes as text: a UTF-8 byte-order mark is dropped, a
-// UTF-16 one (LE or BE) decodes the rest from UTF-16 to UTF-8, and text
+// A response file's bytes as text: after a UTF-8 byte-order mark the rest,
+// each invalid byte as U+FFFD; a UTF-16 mark (LE or BE) decodes the rest from
+// UTF-16 to UTF-8, and so does UTF-16 LE without a mark as "cmd /u" writes it
+// (an even size and a NUL in every odd byte of the first line); other text
 // without a mark is the platform's (unmarkedTextToUtf8).
 std::string responseFileText(std::string bytes);
 

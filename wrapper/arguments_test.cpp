@@ -78,6 +78,12 @@ TEST(Arguments, ResponseFileEncodings) {
       {"unpaired high", std::string("\xFF\xFE\x3D\xD8" "b\0", 6), "\xEF\xBF\xBD" "b"},
       {"unpaired low", std::string("\xFE\xFF\xDE\x00\0b", 6), "\xEF\xBF\xBD" "b"},
       {"last odd byte", std::string("\xFF\xFE" "a\0b", 5), "a\xEF\xBF\xBD"},
+      {"UTF-8 mark, invalid bytes", "\xEF\xBB\xBF" "a\xFF" "b\xED\xA0\x80" "c\xC3",
+       "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "c\xEF\xBF\xBD"},
+      // UTF-16 LE without a mark, as cmd /u writes it.
+      {"UTF-16LE, no mark", std::string("m\0a\0i\0n\0.\0o\0\r\0\n\0", 16), "main.o\r\n"},
+      {"odd size: no UTF-16", std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"NUL in an even byte: no UTF-16", std::string("a\0\0\0", 4), std::string("a\0\0\0", 4)},
       {"no mark, valid UTF-8", "a\xC3\xA9\r\n", "a\xC3\xA9\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(responseFileText(c.bytes), c.text) << c.name;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "text-win32.h"
+#include "utf8.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ std::wstring decode(UINT codePage, DWORD flags, const std::string& bytes) {
   MultiByteToWideChar(codePage, flags, bytes.data(), static_cast<int>(bytes.size()),
                       text.data(), n);
   return text;
-}
-
-bool validUtf8(const std::string& bytes) {
-  return bytes.empty() ||
-         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
-                             static_cast<int>(bytes.size()), nullptr, 0) > 0;
 }
 
 // Under a UTF-8 manifest GetACP() says 65001; the code page that older
@@ -91,7 +86,7 @@ std::optional<std::string> readWholeFile(const std::string& name) {
 }
 
 std::string unmarkedTextToUtf8(std::string bytes) {
-  if (validUtf8(bytes)) return bytes;
+  if (isValidUtf8(bytes)) return bytes;
   return utf8FromWide(decode(legacyCodePage(), 0, bytes));
 }
 
