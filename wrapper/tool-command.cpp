@@ -2,6 +2,7 @@
 
 namespace {
 constexpr std::string_view kMarker = "-wrapper.exe";
+constexpr std::string_view kBareMarker = "-wrapper";
 constexpr std::string_view kLinkOption = "--use-gcc-to-link";
 constexpr std::string_view kExe = ".exe";
 
@@ -14,24 +15,35 @@ std::string lowerCased(std::string_view name) {
   return lower;
 }
 
+// "-wrapper" at the very end: the name's last part, with no extension.
+bool endsInBareMarker(std::string_view lowerName) { return lowerName.ends_with(kBareMarker); }
+
 }  // namespace
 
-std::string toolExecutable(std::string_view invocationName) {
+std::string toolExecutable(std::string_view invocationName, ExeSuffix suffix) {
   std::string name = lowerCased(invocationName);
   const size_t marker = name.find(kMarker);
-  if (marker != std::string::npos) name.resize(marker);
+  if (marker != std::string::npos) {
+    name.resize(marker);
+  } else if (endsInBareMarker(name)) {
+    name.resize(name.size() - kBareMarker.size());
+    if (suffix == ExeSuffix::Posix) return name;
+  }
   return name.append(kExe);
 }
 
 void applyLinkOption(std::string_view invocationName, std::vector<std::string>& arguments,
                      std::string& executable) {
+  const std::string name = lowerCased(invocationName);
   if (arguments.size() < 2 || arguments[0] != kLinkOption ||
-      lowerCased(invocationName).find(kMarker) == std::string::npos)
+      (name.find(kMarker) == std::string::npos && !endsInBareMarker(name)))
     return;
   arguments[0].assign(kLinkOption.size(), ' ');
-  // The cut name is the executable less ".exe"; one shorter than two
-  // characters is replaced whole.
-  const size_t cutLength = executable.size() - kExe.size();
+  // The cut name is the executable less its ".exe", where it has one; one
+  // shorter than two characters is replaced whole.
+  const bool exe = std::string_view(executable).ends_with(kExe);
+  const size_t cutLength = executable.size() - (exe ? kExe.size() : 0);
   executable.resize(cutLength >= 2 ? cutLength - 2 : 0);
-  executable.append("gcc").append(kExe);
+  executable.append("gcc");
+  if (exe) executable.append(kExe);
 }

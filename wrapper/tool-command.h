@@ -5,15 +5,24 @@
 #include <string_view>
 #include <vector>
 
-// The invocation name, lower-cased (A-Z only), cut at its first
-// "-wrapper.exe", followed by ".exe".
-std::string toolExecutable(std::string_view invocationName);
+// Whether the platform's programs end in ".exe" (Windows), or carry no
+// extension (POSIX toolchains name theirs so).
+enum class ExeSuffix { Windows, Posix };
 
-// When the wrapper's name holds "-wrapper.exe", with at least two arguments
+// The invocation name, lower-cased (A-Z only), cut at its first
+// "-wrapper.exe", followed by ".exe". A name that ends in "-wrapper" with no
+// extension (as make and cmd.exe users write it) is taken as if ".exe"
+// followed: cut there, followed by ".exe" on Windows and by nothing on
+// POSIX. Any other name is used whole, followed by ".exe".
+std::string toolExecutable(std::string_view invocationName,
+                           ExeSuffix suffix = ExeSuffix::Windows);
+
+// When the wrapper's name holds "-wrapper.exe" or ends in "-wrapper", with at
+// least two arguments
 // (after argument 0) and the first exactly "--use-gcc-to-link": blanks that
 // argument and makes `executable` name the toolchain's gcc driver by
 // replacing the last two characters of the cut name with "gcc". Started by
-// a name without the marker, the wrapper runs itself by its full name, and
-// that second start applies the option.
+// any other name, the wrapper runs itself by its full name, and that second
+// start applies the option.
 void applyLinkOption(std::string_view invocationName, std::vector<std::string>& arguments,
                      std::string& executable);

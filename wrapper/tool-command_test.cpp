@@ -13,7 +13,9 @@ TEST(ToolCommand, DerivedFromTheInvocationName) {
       {"C:\\Tools\\XYZ-ELF-LD-wrapper.exe", "c:\\tools\\xyz-elf-ld.exe"},
       {"xyz-elf-ld-wrapper.exe", "xyz-elf-ld.exe"},
       {"XYZ-ELF-LD-WRAPPER.EXE", "xyz-elf-ld.exe"},
-      {"xyz-elf-ld-wrapper", "xyz-elf-ld-wrapper.exe"},
+      {"xyz-elf-ld-wrapper", "xyz-elf-ld.exe"},  // as if ".exe" followed
+      {"C:\\Tools\\XYZ-ELF-LD-WRAPPER", "c:\\tools\\xyz-elf-ld.exe"},
+      {"xyz-elf-ld-wrapper.old", "xyz-elf-ld-wrapper.old.exe"},  // any other name: whole
       {"xyz-elf-ld-wrapper.exe.old", "xyz-elf-ld.exe"},
       {"xyz-elf-ld-wrapper.exe.", "xyz-elf-ld.exe"},  // Windows drops a trailing dot
       {"c:\\a-wrapper.exe\\xyz-elf-ld-wrapper.exe", "c:\\a.exe"},
@@ -23,6 +25,11 @@ TEST(ToolCommand, DerivedFromTheInvocationName) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(toolExecutable(c.name), c.executable) << c.name;
+  // On POSIX a name without the extension runs a tool without one, as POSIX
+  // toolchains name their programs; the full marker still gives ".exe".
+  EXPECT_EQ(toolExecutable("/opt/xyz-elf-gcc-wrapper", ExeSuffix::Posix), "/opt/xyz-elf-gcc");
+  EXPECT_EQ(toolExecutable("xyz-elf-gcc-wrapper.exe", ExeSuffix::Posix), "xyz-elf-gcc.exe");
+  EXPECT_EQ(toolExecutable("cc", ExeSuffix::Posix), "cc.exe");
 }
 
 namespace {
@@ -61,11 +68,18 @@ TEST(ToolCommand, LinkOptionOnlyAsFirstOfAtLeastTwoArguments) {
   EXPECT_EQ(link("a-wrapper.exe", {"--use-gcc-to-link", "x"}).executable,
             "gcc.exe");
 
-  // Started without the extension, the wrapper passes the option on to its
-  // second start, which has the full name.
+  // Started without the extension, the option applies at once.
   const LinkRun bare = link("xyz-elf-ld-wrapper", {"--use-gcc-to-link", "x"});
-  EXPECT_EQ(bare.executable, "xyz-elf-ld-wrapper.exe");
-  EXPECT_EQ(bare.args, (std::vector<std::string>{"--use-gcc-to-link", "x"}));
+  EXPECT_EQ(bare.executable, "xyz-elf-gcc.exe");
+  EXPECT_EQ(bare.args, (std::vector<std::string>{std::string(17, ' '), "x"}));
+  std::vector<std::string> posixArgs{"--use-gcc-to-link", "x"};
+  std::string posix = toolExecutable("xyz-elf-ld-wrapper", ExeSuffix::Posix);
+  applyLinkOption("xyz-elf-ld-wrapper", posixArgs, posix);
+  EXPECT_EQ(posix, "xyz-elf-gcc");
+  // Any other name passes the option on to the second start.
+  const LinkRun other = link("xyz-elf-ld-wrapper.old", {"--use-gcc-to-link", "x"});
+  EXPECT_EQ(other.executable, "xyz-elf-ld-wrapper.old.exe");
+  EXPECT_EQ(other.args, (std::vector<std::string>{"--use-gcc-to-link", "x"}));
 
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--use-gcc-to-link"},
