@@ -5,25 +5,22 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
+
+#include "wtf8.h"
 
 namespace {
 
+// Both ways without loss: an unpaired surrogate in a name keeps its own
+// form (wtf8.h), so the name opens exactly the file named.
 std::wstring wide(const char* utf8) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring text(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), n);
-  text.resize(static_cast<size_t>(n - 1));
-  return text;
+  const std::u16string units = wtf8::toUtf16(utf8);
+  return std::wstring(units.begin(), units.end());
 }
 
 std::string utf8(const wchar_t* text) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return {};
-  std::string bytes(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), n, nullptr, nullptr);
-  bytes.resize(static_cast<size_t>(n - 1));
-  return bytes;
+  const std::wstring_view view(text);
+  return wtf8::fromUtf16(std::u16string(view.begin(), view.end()));
 }
 
 HANDLE openRegular(const std::wstring& name, DWORD access) {
@@ -124,7 +121,7 @@ void printName(const char* name) {
     WriteConsoleW(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     return;
   }
-  std::fputs(name, stdout);
+  std::fputs(wtf8::forPeople(name).c_str(), stdout);
 }
 
 Utf8Arguments::Utf8Arguments(int argc, wchar_t** argv) {

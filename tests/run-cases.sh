@@ -23,6 +23,8 @@
 #     --kill-after MS       with --run, on Windows: terminate NAME after MS ms
 #     --hold HOW:FILE       with --run, on Windows: FILE held open by another
 #                           process while NAME runs (tools/launch.cpp)
+#     --unescape            with --run, on Windows: \uXXXX in ARGS and --hold
+#                           is that UTF-16 unit (tools/launch.cpp)
 #     --only PLATFORM       run the case only on posix or only on windows
 #     --status N            expected exit status (default 0)
 #     --stdout TEXT         expected standard output, exactly (default empty)
@@ -76,7 +78,7 @@ show() {  # label file
 case_() {
   local name=$1; shift
   local prog=$PROG status=0 stdout= stdout_file= stderr= stderr_like= after= first_in=
-  local run= only= via_cmd= merged= detached= kill_after= hold=
+  local run= only= via_cmd= merged= detached= kill_after= hold= unescape=
   local -a ins=() files=() envs=() checks=() copies=() setups=()
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
     case $1 in
@@ -90,6 +92,7 @@ case_() {
       --detached) detached=--detached; shift ;;
       --kill-after) kill_after=--kill-after=$2; shift 2 ;;
       --hold) hold=--hold=$2; shift 2 ;;
+      --unescape) unescape=--unescape; shift ;;
       --only) only=$2; shift 2 ;;
       --stderr-like) stderr_like=$2; shift 2 ;;
       --status) status=$2; shift 2 ;;
@@ -131,7 +134,7 @@ case_() {
   local actual
   local -a command=("$BIN_DIR/$prog$EXE_SUFFIX")
   if [ -n "$run" ] && [ "$PLATFORM" = windows ]; then
-    command=("$BIN_DIR/launch.exe" $via_cmd $detached $kill_after $hold "${envs[@]}" -- "$D${run//\//\\}")
+    command=("$BIN_DIR/launch.exe" $via_cmd $detached $kill_after $hold $unescape "${envs[@]}" -- "$D${run//\//\\}")
     envs=()
   elif [ -n "$run" ]; then
     command=("./$run")

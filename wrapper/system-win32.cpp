@@ -7,6 +7,7 @@
 
 #include "text-win32.h"
 #include "utf8.h"
+#include "wtf8.h"
 
 namespace {
 
@@ -46,17 +47,15 @@ class FileHandle {
 
 }  // namespace
 
-std::wstring wideFromUtf8(const std::string& utf8) { return decode(CP_UTF8, 0, utf8); }
+// Both ways without loss: an unpaired surrogate in a name or an argument
+// keeps its own form (wtf8.h), so the file or argument named is that one.
+std::wstring wideFromUtf8(const std::string& utf8) {
+  const std::u16string units = wtf8::toUtf16(utf8);
+  return std::wstring(units.begin(), units.end());
+}
 
 std::string utf8FromWide(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                              nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return {};
-  std::string text(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
-                      n, nullptr, nullptr);
-  return text;
+  return wtf8::fromUtf16(std::u16string(wide.begin(), wide.end()));
 }
 
 std::optional<std::string> readWholeFile(const std::string& name) {
@@ -119,7 +118,7 @@ void printError(const std::string& text) {
     WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     return;
   }
-  std::fputs(text.c_str(), stderr);
+  std::fputs(wtf8::forPeople(text).c_str(), stderr);
 }
 
 Utf8Arguments::Utf8Arguments(int argc, wchar_t** argv) {

@@ -21,6 +21,8 @@
 #include <vector>
 
 #ifdef _WIN32
+#include <windows.h>
+
 #include "utf8-win32.h"
 #endif
 

@@ -3,7 +3,7 @@
 // argument 0 and takes COMSPEC from its own registry):
 //
 //   launch.exe [--cmd] [--detached] [--kill-after=MS] [--hold=HOW:FILE]
-//              [VAR=VALUE]... -- NAME [ARGS]...
+//              [--unescape] [VAR=VALUE]... -- NAME [ARGS]...
 //
 // sets the variables (VAR= removes one), then runs NAME with ARGS by
 // CreateProcessW with NAME as written (so argument 0 is NAME), or with --cmd
@@ -14,7 +14,9 @@
 // writing sharing all access (an editor, a writer's delete-on-close
 // temporary file), "delete-on-close" as a writer's temporary file that
 // goes when it is closed, "read-only-shared" for reading sharing reading only;
-// "read-only-attribute" sets its read-only attribute instead.
+// "read-only-attribute" sets its read-only attribute instead. --unescape
+// turns each "\uXXXX" in FILE, NAME and ARGS into that UTF-16 unit, so that
+// a name may hold what no UTF-8 text can (an unpaired surrogate).
 #include <windows.h>
 
 #include <cstdio>
@@ -41,6 +43,19 @@ std::wstring quote(const std::wstring& arg) {
   return out + L"\"";
 }
 
+std::wstring unescaped(const std::wstring& text) {
+  std::wstring out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, L"\\u") == 0 && i + 6 <= text.size()) {
+      out += static_cast<wchar_t>(std::wcstoul(text.substr(i + 2, 4).c_str(), nullptr, 16));
+      i += 5;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -49,13 +64,17 @@ int wmain(int argc, wchar_t** argv) {
   bool detached = false;
   DWORD killAfter = INFINITE;
   HANDLE held = INVALID_HANDLE_VALUE;
+  bool unescape = false;
+  for (int k = 1; k < argc && std::wcscmp(argv[k], L"--") != 0; ++k)
+    if (std::wcscmp(argv[k], L"--unescape") == 0) unescape = true;
+  const auto text = [&](const wchar_t* arg) { return unescape ? unescaped(arg) : std::wstring(arg); };
   for (; i < argc && argv[i][0] == L'-' && argv[i][1] == L'-' && argv[i][2]; ++i) {
     if (std::wcscmp(argv[i], L"--cmd") == 0) viaCmd = true;
     if (std::wcscmp(argv[i], L"--detached") == 0) detached = true;
     if (std::wcsncmp(argv[i], L"--kill-after=", 13) == 0)
       killAfter = static_cast<DWORD>(std::wcstoul(argv[i] + 13, nullptr, 10));
     if (std::wcsncmp(argv[i], L"--hold=", 7) == 0) {
-      const std::wstring how = argv[i] + 7;
+      const std::wstring how = text(argv[i] + 7);
       const std::wstring file = how.substr(how.find(L':') + 1);
       if (how.starts_with(L"write-shared:"))
         held = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -88,8 +107,8 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "launch: no program\n");
     return 2;
   }
-  std::wstring commandLine = viaCmd ? std::wstring(L"cmd.exe /c ") + argv[i] : quote(argv[i]);
-  for (++i; i < argc; ++i) commandLine += L" " + quote(argv[i]);
+  std::wstring commandLine = viaCmd ? L"cmd.exe /c " + text(argv[i]) : quote(text(argv[i]));
+  for (++i; i < argc; ++i) commandLine += L" " + quote(text(argv[i]));
 
   // --detached: as IDEs and CI agents start a build step, without a
   // console and with its streams given as handles.

@@ -1,0 +1,3 @@
+#include "wtf8.h"
+
+#include "wtf8-cases.h"
