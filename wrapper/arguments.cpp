@@ -4,26 +4,9 @@
 
 #include "system.h"
 #include "utf8.h"
+#include "wtf8.h"
 
 namespace {
-
-void appendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // UTF-16 code units after the byte-order mark; an unpaired surrogate or a
 // last odd byte becomes U+FFFD.
@@ -41,14 +24,14 @@ std::string utf8FromUtf16(std::string_view bytes, bool bigEndian) {
     if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
       const char16_t low = unit(i + 2);
       if (low >= 0xDC00 && low < 0xE000) {
-        appendUtf8(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00), out);
+        wtf8::append(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00), out);
         i += 2;
         continue;
       }
     }
-    appendUtf8(c >= 0xD800 && c < 0xE000 ? 0xFFFD : c, out);
+    wtf8::append(c >= 0xD800 && c < 0xE000 ? 0xFFFD : c, out);
   }
-  if (i < bytes.size()) appendUtf8(0xFFFD, out);
+  if (i < bytes.size()) wtf8::append(0xFFFD, out);
   return out;
 }
 
