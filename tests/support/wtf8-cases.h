@@ -9,8 +9,9 @@
 TEST(Wtf8, RoundTripsEveryUtf16Text) {
   const std::u16string texts[] = {
       u"fw.hex", u"\u0101\u5DE5", u"\U0001F600",  // one, two and three bytes, a pair
-      std::u16string(1, 0xD800) + u"x",           // unpaired high surrogate
-      u"x" + std::u16string(1, 0xDC00),           // unpaired low surrogate
+      // (Lists, not "x" + ...: GCC 12 at -O3 warns falsely about that.)
+      std::u16string{0xD800, u'x'},               // unpaired high surrogate
+      std::u16string{u'x', 0xDC00},               // unpaired low surrogate
       std::u16string{0xDC00, 0xD800},             // a low before a high: no pair
   };
   for (const std::u16string& text : texts) EXPECT_TRUE(wtf8::toUtf16(wtf8::fromUtf16(text)) == text);
