@@ -9,29 +9,17 @@
 namespace {
 
 // UTF-16 code units after the byte-order mark; an unpaired surrogate or a
-// last odd byte becomes U+FFFD.
+// last odd byte becomes U+FFFD (text, not a name: nothing opens it).
 std::string utf8FromUtf16(std::string_view bytes, bool bigEndian) {
-  auto unit = [&](size_t i) -> char16_t {
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
     const auto a = static_cast<unsigned char>(bytes[i]);
     const auto b = static_cast<unsigned char>(bytes[i + 1]);
-    return static_cast<char16_t>(bigEndian ? a << 8 | b : b << 8 | a);
-  };
-  std::string out;
-  out.reserve(bytes.size() / 2 * 3 / 2);
-  size_t i = 0;
-  for (; i + 1 < bytes.size(); i += 2) {
-    char32_t c = unit(i);
-    if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
-      const char16_t low = unit(i + 2);
-      if (low >= 0xDC00 && low < 0xE000) {
-        wtf8::append(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00), out);
-        i += 2;
-        continue;
-      }
-    }
-    wtf8::append(c >= 0xD800 && c < 0xE000 ? 0xFFFD : c, out);
+    units += static_cast<char16_t>(bigEndian ? a << 8 | b : b << 8 | a);
   }
-  if (i < bytes.size()) wtf8::append(0xFFFD, out);
+  std::string out = wtf8::forPeople(wtf8::fromUtf16(units));
+  if (bytes.size() % 2 != 0) wtf8::append(0xFFFD, out);
   return out;
 }
 
