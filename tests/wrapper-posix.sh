@@ -138,16 +138,15 @@ interrupted_alone() {
 }
 check sigint-reaches-the-tool interrupted_alone
 
-# Ctrl-C typed at a terminal reaches the tool; the wrapper ignores it and
-# ends only when the tool has cleaned up.
-ctrl_c_at_terminal() {
-  rm -f interrupted started
-  env -u COMSPEC python3 - <<'PY'
-import os, pty, sys
-import time
+# Starts PROGRAM [ARGS...] at a terminal of its own (a pty), types Ctrl-C
+# there once the tool has started, and prints how the program ended:
+# "status N", as Python tells it (-2 for ended by SIGINT).
+ctrl_c_at_a_terminal() {
+  env -u COMSPEC python3 - "$@" <<'PY'
+import os, pty, sys, time
 pid, fd = pty.fork()
 if pid == 0:
-    os.execv("./slow-wrapper.exe", ["./slow-wrapper.exe"])
+    os.execv(sys.argv[1], sys.argv[1:])
 for _ in range(200):
     if os.path.exists("started"):
         break
@@ -159,12 +158,21 @@ try:
 except OSError:
     pass
 _, status = os.waitpid(pid, 0)
-code = os.waitstatus_to_exitcode(status)
-cleaned = os.path.exists("interrupted")
-print("status", code, "cleaned up before the wrapper ended:", cleaned)
-# /bin/sh ended by SIGINT, and so does the wrapper, as a shell's child would.
-sys.exit(0 if code == -2 and cleaned else 1)
+print("status", os.waitstatus_to_exitcode(status))
 PY
+}
+
+# Ctrl-C typed at a terminal reaches the tool; the wrapper ignores it and
+# ends only when the tool has cleaned up.
+ctrl_c_at_terminal() {
+  rm -f interrupted started
+  local ended
+  ended=$(ctrl_c_at_a_terminal ./slow-wrapper.exe)
+  local cleaned=no
+  [ -e interrupted ] && cleaned=yes
+  echo "$ended, cleaned up before the wrapper ended: $cleaned"
+  # /bin/sh ended by SIGINT, and so does the wrapper, as a shell's child would.
+  [ "$ended" = "status -2" ] && [ $cleaned = yes ]
 }
 check ctrl-c-at-a-terminal-reaches-the-tool ctrl_c_at_terminal
 
@@ -172,26 +180,9 @@ check ctrl-c-at-a-terminal-reaches-the-tool ctrl_c_at_terminal
 # that ended with status 130, but not after one that ended by SIGINT.
 ctrl_c_stops_a_shell_loop() {
   rm -f interrupted started after-*
-  env -u COMSPEC python3 - <<'PY'
-import os, pty, sys, time
-pid, fd = pty.fork()
-if pid == 0:
-    os.execv("/bin/bash", ["bash", "-c",
-             "for i in 1 2; do ./slow-wrapper.exe; touch after-$i; done"])
-for _ in range(200):
-    if os.path.exists("started"):
-        break
-    time.sleep(0.05)
-os.write(fd, b"\x03")
-try:
-    while os.read(fd, 1024):
-        pass
-except OSError:
-    pass
-os.waitpid(pid, 0)
-print("files:", sorted(os.listdir(".")))
-sys.exit(1 if os.path.exists("after-1") else 0)
-PY
+  ctrl_c_at_a_terminal /bin/bash -c 'for i in 1 2; do ./slow-wrapper.exe; touch after-$i; done'
+  ls
+  [ ! -e after-1 ]
 }
 check ctrl-c-stops-a-shell-loop ctrl_c_stops_a_shell_loop
 
