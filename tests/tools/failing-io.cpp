@@ -54,8 +54,13 @@ F next(const char* name) {
 FILE* updated = nullptr;  // the stream opened for update
 int responseFileReads[1024];  // read-rsp: 1 + reads so far of a *.rsp descriptor
 
+// The library's own opens, past its open() and its faults.
+int realOpen(const char* path, int flags, mode_t mode = 0) {
+  static auto real = next<int (*)(const char*, int, ...)>("open");
+  return real(path, flags, mode);
+}
+
 void trace(const char* format, const char* a = "", const char* b = "") {
-  static auto realOpen = next<int (*)(const char*, int, ...)>("open");
   const int fd = realOpen(std::getenv("FAIL_IO_LOG"), O_WRONLY | O_APPEND | O_CREAT, 0644);
   if (fd < 0) return;
   dprintf(fd, format, a, b);
@@ -136,7 +141,6 @@ size_t fread(void* p, size_t size, size_t n, FILE* f) {
   if (failing("replace") && readCalls == 1)
     std::rename(std::getenv("FAIL_IO_SOURCE"), std::getenv("FAIL_IO_TARGET"));
   if (failing("rewrite") && readCalls == 1) {
-    static auto realOpen = next<int (*)(const char*, int, ...)>("open");
     const int fd = realOpen(std::getenv("FAIL_IO_TARGET"), O_RDWR);
     char first;
     if (fd >= 0 && pread(fd, &first, 1, 0) == 1) pwrite(fd, &first, 1, 0);
