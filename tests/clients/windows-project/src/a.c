@@ -1,0 +1,3 @@
+int b(void);
+
+int parts(void) { return 40 + b(); }
