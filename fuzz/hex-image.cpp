@@ -8,6 +8,7 @@
 
 #include "support.h"
 #include "header.h"
+#include "hex-digits.h"
 #include "loader.h"
 #include "models.h"
 
@@ -34,6 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // -q and -Q nothing at all.
   REQUIRE(out.find("Invalid") == std::string::npos && out.find("Cannot") == std::string::npos);
   if (!loadedOk) REQUIRE(!loaded.allocated());
+  if (loadedOk && loaded.headerRecordPos) {
+    // The header record: a 16-byte data record at region offset 0x10, whose
+    // bytes are the image's there.
+    const size_t pos = *loaded.headerRecordPos;
+    REQUIRE(pos + 41 <= size - 1);
+    const char* record = reinterpret_cast<const char*>(data + 1 + pos);
+    REQUIRE(std::memcmp(record, ":10001000", 9) == 0);
+    for (unsigned i = 0; i < 16; ++i) {
+      uint8_t byte = 0;
+      REQUIRE(parseHex2(record + 9 + 2 * i, byte));
+      REQUIRE(loaded.byteAt(kHeaderOffset + i) == byte);
+    }
+  }
   if (ok) {
     // The walk stayed in the image and summed what a plain loop sums.
     const ImageHeader h = readImageHeader(loaded);

@@ -1,6 +1,8 @@
 // The insertion on arbitrary file contents. Input: two bytes of checksum,
-// one byte picking the region start and the flag, then the file.
+// one byte picking the region start, the flag and the line (0-15) the
+// loader took the header from, then the file.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "support.h"
@@ -29,12 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t starts[] = {0x06000000, 0xFFF80000, 0x00010000, 0xFFFE0000};
   const uint32_t regionStart = starts[data[2] & 3];
   const bool info = data[2] & 4;
+  const unsigned headerLine = data[2] >> 3 & 15;
   const std::string path = writeInput("insert.hex", data + 3, size - 3);
   const std::string before(reinterpret_cast<const char*>(data + 3), size - 3);
+  std::optional<uint64_t> headerPos = 0;
+  for (unsigned line = 0; line < headerLine && headerPos; ++line) {
+    const size_t lf = before.find('\n', *headerPos);
+    if (lf == std::string::npos) headerPos.reset(); else headerPos = lf + 1;
+  }
 
   std::string out;
   const StageResult status =
-      insertChecksum(path.c_str(), openHexFile(path.c_str()), checksum, regionStart,
+      insertChecksum(path.c_str(), openHexFile(path.c_str()), checksum, regionStart, headerPos,
                      info ? Output(out) : Output());
   const std::string after = readWhole(path);
   std::remove(path.c_str());
@@ -44,21 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     REQUIRE(after == before);
     return 0;
   }
-  // The record patched is the first of the first ten lines that starts with
-  // ":10001000"; nothing but its first two data bytes and its record
-  // checksum changed, and it is a valid record.
+  // The record patched is the header record, one of the first ten lines,
+  // starting with ":10001000"; nothing but its first two data bytes and its
+  // record checksum changed, and it is a valid record.
   REQUIRE(after.size() == before.size());
-  size_t lineStart = std::string::npos;
-  for (size_t pos = 0, line = 0; line < 10 && pos < before.size(); ++line) {
-    if (before.compare(pos, 9, ":10001000") == 0) {
-      lineStart = pos;
-      break;
-    }
-    size_t lf = before.find('\n', pos);
-    if (lf == std::string::npos) break;
-    pos = lf + 1;
-  }
-  REQUIRE(lineStart != std::string::npos);
+  REQUIRE(headerLine < 10 && headerPos);
+  const size_t lineStart = *headerPos;
+  REQUIRE(before.compare(lineStart, 9, ":10001000") == 0);
   for (size_t i = 0; i < before.size(); ++i) {
     size_t col = i - lineStart;
     bool patchable = i >= lineStart && (col - 9 < 4 || col - 41 < 2);

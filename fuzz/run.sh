@@ -22,8 +22,11 @@ for f in tests/fixtures/*.hex examples/*.hex; do
   for pick in '\x00' '\x34' '\x04' '\x18'; do
     { printf "$pick"; cat "$f"; } >"$hex/$name-$(printf "$pick" | od -An -tx1 | tr -d ' ')"
   done
-  { printf '\x34\x12\x04'; cat "$f"; } >"$ins/$name-appl"
-  { printf '\xff\x00\x01'; cat "$f"; } >"$ins/$name-os"
+  # The third byte names the header record's line: the first ":10001000" one.
+  line=$(grep -n -m1 '^:10001000' "$f" | cut -d: -f1)
+  line=$(( ${line:-1} - 1 & 15 ))
+  { printf '\x34\x12'; printf "\\x$(printf %02x $((0x04 | line << 3)))"; cat "$f"; } >"$ins/$name-appl"
+  { printf '\xff\x00'; printf "\\x$(printf %02x $((0x01 | line << 3)))"; cat "$f"; } >"$ins/$name-os"
 done
 printf 'x\n\ny z\n@f\n' >"$rsp/lines"
 printf -- '-c\r\n   \r\n@nested\r\n\r\n\tq"t"\r\nlast' >"$rsp/crlf"

@@ -91,7 +91,7 @@ StageResult runStages(const char* hexFileName, const ModelConfig& selectedModel,
   loaded.release();
   const uint32_t regionStart =
       loaded.inApplRegion ? selectedModel.ApplStart : selectedModel.OsStart;
-  return insertChecksum(hexFileName, file, checksum, regionStart, info);
+  return insertChecksum(hexFileName, file, checksum, regionStart, loaded.headerRecordPos, info);
 }
 
 }  // namespace

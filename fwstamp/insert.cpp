@@ -51,7 +51,8 @@ PatchResult patchHeaderRecord(char* record, size_t length,
 }
 
 StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
-                           uint32_t regionStart, const Output& info) {
+                           uint32_t regionStart, std::optional<uint64_t> headerRecordPos,
+                           const Output& info) {
   FILE* file = loaded.stream;
   if (!mayWrite(name)) return fail(file, StageResult::CannotOpenOut);
   const unsigned searchNumber = ((regionStart & 0xFFFFu) + 0x10u) * 256u;
@@ -66,7 +67,7 @@ StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
   bool found = false;
   for (int i = 0; i < kSearchLines && !found; ++i) {
     if (!reader.next(line)) break;
-    found = line.length >= searchLength &&
+    found = line.pos == headerRecordPos && line.length >= searchLength &&
             std::memcmp(line.text, searchText, searchLength) == 0;
   }
   if (!found) return fail(file, StageResult::NoHeaderRecord);

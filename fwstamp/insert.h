@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "output.h"
 #include "platform.h"
@@ -19,11 +20,14 @@ PatchResult patchHeaderRecord(char* record, size_t length,
                               uint16_t checksum);
 
 // The stage, on the file the checksum was computed from, still open for
-// reading (`loaded`), which it closes. The header record is found and
-// patched on that stream; only then is the file named `name` opened for
-// update, and written only when it is still the file loaded. The file is
-// unchanged on every failure before the final write, and a run that fails
-// before it never opens the file for writing. The record searched for goes
-// to `info`.
+// reading (`loaded`), which it closes. The header record is the record the
+// loader took the header from (`headerRecordPos`, its file offset), which
+// must stand among the first ten lines and begin with the text searched for.
+// It is found and patched on that stream; only then is the file named
+// `name` opened for update, and written only when it is still the file
+// loaded. The file is unchanged on every failure before the final write,
+// and a run that fails before it never opens the file for writing. The
+// record searched for goes to `info`.
 StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
-                           uint32_t regionStart, const Output& info);
+                           uint32_t regionStart, std::optional<uint64_t> headerRecordPos,
+                           const Output& info);

@@ -1,6 +1,7 @@
 #include "insert.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -19,12 +20,33 @@ struct Insert {
   std::string after;
 };
 
-Insert insert(const std::string& before, bool info = true,
-              uint16_t checksum = 0x1234) {
+// The file offset of line `index` (from 0); none past the last line.
+std::optional<uint64_t> lineOffset(const std::string& text, size_t index) {
+  size_t pos = 0;
+  for (size_t i = 0; i < index; ++i) {
+    pos = text.find('\n', pos);
+    if (pos == std::string::npos) return std::nullopt;
+    ++pos;
+  }
+  if (pos >= text.size()) return std::nullopt;
+  return pos;
+}
+
+// The header record the loader reports is line `headerLine`, by default the
+// first line that starts with ":10001000".
+Insert insert(const std::string& before, bool info = true, uint16_t checksum = 0x1234,
+              std::optional<size_t> headerLine = std::nullopt) {
+  std::optional<uint64_t> headerPos;
+  if (headerLine) {
+    headerPos = lineOffset(before, *headerLine);
+  } else {
+    for (size_t i = 0; (headerPos = lineOffset(before, i)); ++i)
+      if (before.compare(*headerPos, 9, ":10001000") == 0) break;
+  }
   std::string path = writeTemp("fw.hex", before);
   Insert r;
   r.status = insertChecksum(path.c_str(), openHexFile(path.c_str()), checksum, 0x06000000,
-                            info ? Output(r.out) : Output());
+                            headerPos, info ? Output(r.out) : Output());
   r.after = readFile(path);
   return r;
 }
@@ -64,18 +86,35 @@ TEST(Insert, RewritesOnlyTheRecordInPlace) {
   EXPECT_EQ(insert(kExt + "\n" + kHeader, false).after, kExt + "\n" + kPatched);
 }
 
-TEST(Insert, TheFirstMatchAmongTenLinesWins) {
+TEST(Insert, PatchesTheRecordTheHeaderCameFromAmongTenLines) {
   std::string nine;
   for (int i = 0; i < 9; ++i) nine += kExt + "\n";
-  Insert r = insert(nine + kHeader + "\n" + kHeader + "\n");
+  Insert r = insert(nine + kHeader + "\n" + kHeader + "\n", true, 0x1234, 9);
   EXPECT_EQ(r.status, StageResult::Ok);
   EXPECT_EQ(r.after, nine + kPatched + "\n" + kHeader + "\n");
+  // The eleventh line is not searched.
+  r = insert(nine + kHeader + "\n" + kHeader + "\n", true, 0x1234, 10);
+  EXPECT_EQ(r.status, StageResult::NoHeaderRecord);
+  EXPECT_EQ(r.after, nine + kHeader + "\n" + kHeader + "\n");
+
+  // A record of the same text earlier (another segment's, or one whose
+  // bytes a later record replaced) is left alone.
+  const std::string other = ":020000040601F3";
+  r = insert(other + "\n" + kHeader + "\n" + kExt + "\n" + kHeader + "\n", true, 0x1234, 3);
+  EXPECT_EQ(r.status, StageResult::Ok);
+  EXPECT_EQ(r.after, other + "\n" + kHeader + "\n" + kExt + "\n" + kPatched + "\n");
+  // No record holds the header whole: nothing is patched.
+  r = insert(kExt + "\n" + kHeader + "\n", true, 0x1234, 5);
+  EXPECT_EQ(r.status, StageResult::NoHeaderRecord);
+  EXPECT_EQ(r.after, kExt + "\n" + kHeader + "\n");
 
   r = insert(kHeader.substr(0, 9) + "00\n" + kHeader + "\n");
-  EXPECT_EQ(r.status, StageResult::HeaderRecordTooShort);  // the first match is the one found
+  EXPECT_EQ(r.status, StageResult::HeaderRecordTooShort);
 
-  // All nine characters count: a type 03 record at the same offset is not it.
+  // All nine characters count: a type 03 record there is not it.
   const std::string type3 = ":10001003" + kHeader.substr(9);
+  r = insert(type3 + "\n" + kHeader + "\n", true, 0x1234, 0);
+  EXPECT_EQ(r.status, StageResult::NoHeaderRecord);
   r = insert(type3 + "\n" + kHeader + "\n");
   EXPECT_EQ(r.status, StageResult::Ok);
   EXPECT_EQ(r.after, type3 + "\n" + kPatched + "\n");
@@ -116,14 +155,14 @@ TEST(Insert, FailuresLeaveTheFileAlone) {
   writeTemp("other.hex", kHeader + "\n");
   std::filesystem::rename(pathFromUtf8(tempPath("other.hex")), pathFromUtf8(path));
   loaded.stream = openFile(path, "rb");
-  EXPECT_EQ(insertChecksum(path.c_str(), loaded, 1, 0x06000000, Output()),
+  EXPECT_EQ(insertChecksum(path.c_str(), loaded, 1, 0x06000000, 0, Output()),
             StageResult::CannotWrite);
   EXPECT_EQ(readFile(path), kHeader + "\n");
   loaded = openHexFile(path.c_str());
   std::fclose(loaded.stream);
   writeTemp("changed.hex", kHeader + "\r\n");
   loaded.stream = openFile(path, "rb");
-  EXPECT_EQ(insertChecksum(path.c_str(), loaded, 1, 0x06000000, Output()),
+  EXPECT_EQ(insertChecksum(path.c_str(), loaded, 1, 0x06000000, 0, Output()),
             StageResult::CannotWrite);
   EXPECT_EQ(readFile(path), kHeader + "\r\n");
 }

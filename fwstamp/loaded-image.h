@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "hex-digits.h"
 
 constexpr uint32_t kImageSize = 0x200000;
+constexpr uint32_t kHeaderOffset = 0x10;  // the header's 16 bytes start here
 
 class LoadedImage {
  public:
@@ -39,6 +41,10 @@ class LoadedImage {
   // A file without extended address records is taken as application data,
   // the region the region test tries first.
   bool inApplRegion = true;
+  // The file offset of the header record: the one data record that wrote
+  // all 16 bytes at offsets 0x10-0x1F, which no later record changed. None
+  // when those bytes came from several records or from none.
+  std::optional<uint64_t> headerRecordPos;
 
  private:
   struct FreeDeleter {

@@ -35,9 +35,24 @@ bool selectRegion(const ModelConfig& model, const Output& diagnostics,
   return false;
 }
 
+// Keeps track of which record the header's bytes come from, so that the
+// checksum goes into that record and not into another one at the same
+// offset of another segment, or one whose bytes a later record replaced.
+void noteHeaderBytes(uint32_t first, unsigned count, uint64_t pos, LoadedImage& loaded) {
+  if (first == kHeaderOffset && count == 16) {
+    loaded.headerRecordPos = pos;
+    return;
+  }
+  // Offsets wrap modulo 2^32, as the bytes are placed.
+  const bool overlaps =
+      count > 0 && (first - kHeaderOffset < 16u || kHeaderOffset - first < count);
+  if (overlaps) loaded.headerRecordPos.reset();
+}
+
 Outcome storeData(const Line& line, unsigned count, uint32_t address,
                   LoadedImage& loaded) {
   const uint32_t first = (loaded.segment << 16) + address - loaded.regionBase;
+  noteHeaderBytes(first, count, line.pos, loaded);
   const char* digits = line.text + 9;
   // A bad digit refuses the whole file, whose image is then released, so
   // bytes stored before the test are never used.
@@ -91,6 +106,7 @@ StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
   loaded.segment = 0;
   loaded.regionBase = 0;
   loaded.inApplRegion = true;
+  loaded.headerRecordPos.reset();
 
   LineReader reader(file);
   Line line;

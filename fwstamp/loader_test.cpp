@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "hex-record-builder.h"
@@ -93,6 +94,47 @@ TEST(Loader, FollowsSegmentsAndTheLastRecordWins) {
   EXPECT_EQ(r.image.byteAt(0x20000), 0x44);
   EXPECT_FALSE(r.image.inApplRegion);
   EXPECT_EQ(r.image.regionBase, 0xFFF80000u);
+}
+
+// The insertion patches the record the header's 16 bytes came from: its
+// file offset, given as the line's index here.
+TEST(Loader, KnowsTheRecordTheHeaderCameFrom) {
+  const std::string header = hexRecord(0, 0x10, std::string(16, '\x01'));
+  const std::string ext0601 = hexRecord(4, 0, bytes({0x06, 0x01}));
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    int headerLine;  // -1: none
+  } cases[] = {
+      {"the record at offset 0x10", {kExtAppl, header}, 1},
+      {"another segment's record first", {ext0601, header, kExtAppl, header}, 3},
+      {"a record before any address record, replaced", {header, kExtAppl, header}, 2},
+      {"the header replaced by a later record", {kExtAppl, header, header}, 2},
+      {"one header byte changed later", {kExtAppl, header, hexRecord(0, 0x1F, "x")}, -1},
+      {"a record reaching into it", {kExtAppl, header, hexRecord(0, 0x08, "abcdefghi")}, -1},
+      {"a record ending before it", {kExtAppl, header, hexRecord(0, 0x08, "abcdefgh")}, 1},
+      {"a record starting after it", {kExtAppl, header, hexRecord(0, 0x20, "abc")}, 1},
+      {"16 bytes elsewhere", {kExtAppl, hexRecord(0, 0x20, std::string(16, 'a'))}, -1},
+      {"split over two records",
+       {kExtAppl, hexRecord(0, 0x10, std::string(8, 'a')), hexRecord(0, 0x18, std::string(8, 'b'))},
+       -1},
+      {"after the end-of-file record", {kExtAppl, kEof, header}, -1},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    std::vector<uint64_t> offsets;
+    for (const std::string& line : c.lines) {
+      offsets.push_back(text.size());
+      text += line + "\r\n";
+    }
+    Load r = load(text, model("ZR4_PLUS"));
+    ASSERT_TRUE(r.ok) << c.what;
+    if (c.headerLine < 0) {
+      EXPECT_FALSE(r.image.headerRecordPos) << c.what;
+    } else {
+      EXPECT_EQ(r.image.headerRecordPos, offsets[static_cast<size_t>(c.headerLine)]) << c.what;
+    }
+  }
 }
 
 TEST(Loader, TheRegionTestTriesTheApplicationRegionFirst) {
