@@ -183,6 +183,8 @@ case_() {
     show "stdout" "$work_root/$name.out"
     show "expected stdout" "$work_root/$name.out.expected"
     show "stderr" "$work_root/$name.err"
+    echo "  the case's folder afterwards:"
+    ls -la "$dir" | sed 's/^/    /'
   fi
 }
 
