@@ -22,11 +22,7 @@ namespace {
 int run(int argc, char** argv) {
   const std::string invocationName = argc > 0 ? argv[0] : "";
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-#ifdef _WIN32
-  std::string executable = toolExecutable(invocationName, ExeSuffix::Windows);
-#else
-  std::string executable = toolExecutable(invocationName, ExeSuffix::Posix);
-#endif
+  std::string executable = toolExecutable(invocationName, programSuffix());
   if (WRAPPER_LINK_OPTION) applyLinkOption(invocationName, arguments, executable);
   const Command command{std::move(executable), collectArguments(arguments)};
   std::fflush(stdout);

@@ -58,6 +58,8 @@ std::string systemErrorText(unsigned long error) {
 
 void printError(const std::string& text) { std::fputs(text.c_str(), stderr); }
 
+ExeSuffix programSuffix() { return ExeSuffix::Posix; }
+
 void openStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;

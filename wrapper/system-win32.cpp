@@ -128,6 +128,8 @@ Utf8Arguments::Utf8Arguments(int argc, wchar_t** argv) {
 }
 
 // The C runtime never hands the standard descriptors to a file it opens.
+ExeSuffix programSuffix() { return ExeSuffix::Windows; }
+
 void openStandardStreams() {}
 
 // A Windows process ends with a status, never by a signal.

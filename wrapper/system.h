@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tool-command.h"
+
 // The whole file named by `name`, or nothing when it cannot be opened or
 // read to its end (missing, a folder, locked, a read error). Throws
 // std::bad_alloc when memory runs out, the system's included.
@@ -16,6 +18,9 @@ std::optional<std::string> readWholeFile(const std::string& name);
 // bytes themselves when they are valid UTF-8, else decoded from the
 // system's legacy code page (older tools write that); on POSIX unchanged.
 std::string unmarkedTextToUtf8(std::string bytes);
+
+// How the platform names its programs: with ".exe" (Windows) or without.
+ExeSuffix programSuffix();
 
 // Makes sure standard input, output and error are open (on the null
 // device where they were closed), so that no file the wrapper opens takes

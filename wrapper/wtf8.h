@@ -63,20 +63,23 @@ inline char32_t decode(std::string_view s, size_t i, size_t& length) {
   return value;
 }
 
+// Calls `f` with each code point of the text, as decode reads them.
+template <typename F>
+void forEachCodePoint(std::string_view text, F f) {
+  for (size_t i = 0, n = 0; i < text.size(); i += n) f(decode(text, i, n));
+}
+
 inline std::u16string toUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    size_t n;
-    const char32_t c = decode(text, i, n);
+  forEachCodePoint(text, [&](char32_t c) {
     if (c >= 0x10000) {
       out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
       out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {
       out += static_cast<char16_t>(c);
     }
-    i += n;
-  }
+  });
   return out;
 }
 
@@ -85,12 +88,8 @@ inline std::u16string toUtf16(std::string_view text) {
 inline std::string forPeople(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    size_t n;
-    const char32_t c = decode(text, i, n);
-    append(c >= 0xD800 && c < 0xE000 ? 0xFFFD : c, out);
-    i += n;
-  }
+  forEachCodePoint(text,
+                   [&](char32_t c) { append(c >= 0xD800 && c < 0xE000 ? 0xFFFD : c, out); });
   return out;
 }
 
