@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -12,104 +11,55 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
+#include "group-watch-posix.h"
 #include "interpreter-plan.h"
+#include "process-group.h"
 
 extern char** environ;
 
 namespace {
 
 // The signals that end or interrupt a build step. While the interpreter
-// runs, the wrapper passes them on instead of dying before its tool.
-constexpr int kForwarded[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// runs, the wrapper relays them (process-group.h) instead of dying before
+// its tool.
+constexpr int kRelayed[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
-volatile sig_atomic_t childPid = 0;     // 0 until the interpreter started
-volatile sig_atomic_t childGroup = 0;   // 1: it leads a process group of its own
+volatile sig_atomic_t childPid = 0;   // 0 until the interpreter started
+volatile sig_atomic_t toolGroup = 0;  // the interpreter's own group, 0 for none
+volatile sig_atomic_t relayTermination = static_cast<int>(Relay::Ignore);
+volatile sig_atomic_t relayKeyboard = static_cast<int>(Relay::Ignore);
 volatile sig_atomic_t pendingSignal = 0;
-volatile sig_atomic_t forwardedToGroup = 0;  // a signal went to the whole group
+volatile sig_atomic_t relayedToGroup = 0;  // a signal went to the whole group
 
-void forward(int sig) {
+void relay(int sig) {
   const pid_t pid = childPid;
   if (pid <= 0) {
     pendingSignal = sig;
-  } else if (childGroup) {
-    forwardedToGroup = 1;
-    kill(-pid, sig);  // the interpreter and the tool it started
-  } else if (sig == SIGTERM || sig == SIGHUP) {
+    return;
+  }
+  const auto how = static_cast<Relay>(sig == SIGINT || sig == SIGQUIT ? relayKeyboard
+                                                                      : relayTermination);
+  if (how == Relay::ToToolGroup) {
+    relayedToGroup = 1;
+    kill(-static_cast<pid_t>(toolGroup), sig);
+  } else if (how == Relay::ToInterpreter) {
     kill(pid, sig);
   }
-  // In the terminal's process group, SIGINT and SIGQUIT from the keyboard
-  // reached the tool already: the wrapper ignores them, as system() does.
 }
 
-// With a terminal whose foreground the wrapper is, the interpreter stays in
-// the wrapper's process group, so that keys typed there, the terminal's job
-// control (Ctrl-Z, fg) and reads of the terminal reach the tool and the
-// build tool alike. Judged by the controlling terminal, not by where the
-// standard streams go (make >log 2>&1 </dev/null at a terminal). Otherwise
-// (build tools, IDEs, CI) it gets a group of its own, so that a signal sent
-// to the wrapper alone reaches the tool too.
-bool inTerminalForeground() {
+// The foreground group of the controlling terminal, nothing without one.
+// Judged by the controlling terminal, not by where the standard streams go
+// (make >log 2>&1 </dev/null at a terminal).
+std::optional<long> terminalForeground() {
   const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (tty < 0) return false;
+  if (tty < 0) return std::nullopt;
   const pid_t foreground = tcgetpgrp(tty);
   ::close(tty);
-  return foreground != -1 && foreground == getpgrp();
+  if (foreground == -1) return std::nullopt;
+  return foreground;
 }
-
-// Keeps the interpreter's own process group from outliving the wrapper: a
-// process of its own, outside both groups, that ends the group with SIGKILL
-// when the wrapper ends without saying that it is done (killed by a signal
-// it cannot catch, such as SIGKILL to the caller's whole group).
-class GroupWatch {
- public:
-  void start(pid_t group) {
-    // A socket pair, so that "done" can be sent without SIGPIPE however
-    // the watch ended.
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
-    const pid_t pid = fork();
-    if (pid == 0) watch(ends[0], ends[1], group);  // never returns
-    ::close(ends[0]);
-    if (pid < 0) {
-      ::close(ends[1]);
-      return;
-    }
-    pid_ = pid;
-    done_ = ends[1];
-  }
-  // The wrapper lives on until the group has ended: the watch ends too.
-  void finish() {
-    if (pid_ <= 0) return;
-    const char done = 'd';
-    while (send(done_, &done, 1, MSG_NOSIGNAL) < 0 && errno == EINTR) {
-    }
-    ::close(done_);
-    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = 0;
-  }
-
- private:
-  [[noreturn]] static void watch(int readEnd, int writeEnd, pid_t group) {
-    ::close(writeEnd);
-    setpgid(0, 0);  // out of the caller's group and the tool's
-    const int null = ::open("/dev/null", O_RDWR);
-    for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);  // holds no caller's pipe open
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    char byte;
-    ssize_t n;
-    while ((n = read(readEnd, &byte, 1)) < 0 && errno == EINTR) {
-    }
-    if (n == 0) kill(-group, SIGKILL);
-    _exit(0);
-  }
-
-  pid_t pid_ = 0;
-  int done_ = -1;
-};
 
 class SignalScope {
  public:
@@ -120,43 +70,52 @@ class SignalScope {
     sigaddset(&toDefault_, SIGCHLD);
     sigemptyset(&blocked_);
     struct sigaction action {};
-    action.sa_handler = forward;
+    action.sa_handler = relay;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < std::size(kForwarded); ++i) {
-      sigaction(kForwarded[i], nullptr, &saved_[i]);
+    for (size_t i = 0; i < std::size(kRelayed); ++i) {
+      sigaction(kRelayed[i], nullptr, &saved_[i]);
       // A signal inherited as ignored (nohup, a background job) stays so.
       if (saved_[i].sa_handler == SIG_IGN) continue;
-      sigaction(kForwarded[i], &action, nullptr);
-      sigaddset(&toDefault_, kForwarded[i]);
-      sigaddset(&blocked_, kForwarded[i]);
+      sigaction(kRelayed[i], &action, nullptr);
+      sigaddset(&toDefault_, kRelayed[i]);
+      sigaddset(&blocked_, kRelayed[i]);
     }
     // Held back until the interpreter's process id is known.
     sigprocmask(SIG_BLOCK, &blocked_, &savedMask_);
   }
   ~SignalScope() {
     sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
-    for (size_t i = 0; i < std::size(kForwarded); ++i)
-      sigaction(kForwarded[i], &saved_[i], nullptr);
+    for (size_t i = 0; i < std::size(kRelayed); ++i)
+      sigaction(kRelayed[i], &saved_[i], nullptr);
   }
-  void started(pid_t pid, bool ownGroup) {
-    childGroup = ownGroup;
+  void started(pid_t pid, const GroupRule& rule, pid_t group) {
+    relayTermination = static_cast<int>(rule.termination);
+    relayKeyboard = static_cast<int>(rule.keyboard);
+    toolGroup = group;
     childPid = pid;
     sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
-    if (pendingSignal) forward(pendingSignal);
+    if (pendingSignal) relay(pendingSignal);
+  }
+  // The interpreter was waited for: its number may be taken by another.
+  void ended() {
+    sigprocmask(SIG_BLOCK, &blocked_, nullptr);
+    childPid = 0;
+    toolGroup = 0;
   }
   const sigset_t& toDefault() const { return toDefault_; }
   const sigset_t& savedMask() const { return savedMask_; }
 
  private:
-  struct sigaction saved_[std::size(kForwarded)];
+  struct sigaction saved_[std::size(kRelayed)];
   sigset_t toDefault_;
   sigset_t blocked_;
   sigset_t savedMask_;
 };
 
-// 0 when started, else the error number.
-int spawn(const PosixCall& call, const SignalScope& signals, bool ownGroup,
+// 0 when started, else the error number. `group`: the process group to
+// join, 0 to lead a new one, nothing to stay in the wrapper's.
+int spawn(const PosixCall& call, const SignalScope& signals, std::optional<pid_t> group,
           pid_t& pid) {
   // posix_spawn takes non-const argument strings it never changes.
   char* argv[] = {const_cast<char*>(call.program.c_str()),
@@ -165,11 +124,11 @@ int spawn(const PosixCall& call, const SignalScope& signals, bool ownGroup,
   posix_spawnattr_t attributes;
   if (int error = posix_spawnattr_init(&attributes)) return error;
   short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-  if (ownGroup) flags |= POSIX_SPAWN_SETPGROUP;
+  if (group) flags |= POSIX_SPAWN_SETPGROUP;
   posix_spawnattr_setflags(&attributes, flags);
   posix_spawnattr_setsigdefault(&attributes, &signals.toDefault());
   posix_spawnattr_setsigmask(&attributes, &signals.savedMask());
-  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setpgroup(&attributes, group.value_or(0));
   const int error =
       call.searchPath
           ? posix_spawnp(&pid, call.program.c_str(), nullptr, &attributes, argv, environ)
@@ -178,20 +137,43 @@ int spawn(const PosixCall& call, const SignalScope& signals, bool ownGroup,
   return error;
 }
 
-// 0 when the interpreter was waited for, else the error number.
+// Waits for the interpreter, reaping on the way every other child that
+// ends: processes the tool left behind become the wrapper's (a child
+// subreaper) and would stay zombies until it ends. 0 when waited for, else
+// the error number.
 int waitFor(pid_t pid, int& waitStatus) {
-  while (waitpid(pid, &waitStatus, 0) < 0)
-    if (errno != EINTR) return errno;
-  return 0;
+  for (;;) {
+    int status;
+    const pid_t ended = waitpid(-1, &status, 0);
+    if (ended == pid) {
+      waitStatus = status;
+      return 0;
+    }
+    if (ended < 0 && errno != EINTR) return errno;
+  }
 }
 
 // After a signal to the whole group, the tool may still be cleaning up when
 // the interpreter has ended: the build step ends only after it. The tool,
 // orphaned, is the wrapper's child (a child subreaper), so it can be waited
 // for where the platform allows that; elsewhere there is nothing to wait on.
+// Helpers that left the group on purpose (daemons) are not waited for, but
+// reaped if they end meanwhile.
 void waitForTheRestOf(pid_t group) {
-  while (waitpid(-group, nullptr, 0) > 0 || errno == EINTR) {
+  for (;;) {
+    const pid_t left = waitpid(-group, nullptr, WNOHANG);
+    if (left < 0 && errno != EINTR) return;  // none of the group is left
+    if (left > 0) continue;
+    if (waitpid(-1, nullptr, 0) < 0 && errno != EINTR) return;
   }
+}
+
+RunResult finished(int waitStatus) {
+  if (WIFSIGNALED(waitStatus)) {
+    const int sig = WTERMSIG(waitStatus);
+    return {RunResult::Kind::Finished, 128 + sig, {}, 0, sig};
+  }
+  return {RunResult::Kind::Finished, WEXITSTATUS(waitStatus), {}, 0};
 }
 
 }  // namespace
@@ -202,25 +184,32 @@ RunResult runThroughInterpreter(const Command& command) {
   prctl(PR_SET_CHILD_SUBREAPER, 1);
 #endif
   SignalScope signals;
-  const bool ownGroup = !inTerminalForeground();
+  const GroupRule rule = groupRule(jobPlace(terminalForeground(), getpgrp()));
+  // The watch is in place before the interpreter can run.
+  GroupWatch watch;
+  if (rule.ownGroup) watch.start();
+  std::optional<pid_t> group;  // the caller's
+  if (rule.ownGroup) group = watch.group();  // 0 without a watch: the interpreter leads
   int error = 0;
   for (const PosixCall& call : calls) {
     pid_t pid;
-    error = spawn(call, signals, ownGroup, pid);
+    error = spawn(call, signals, group, pid);
     if (error != 0) continue;
-    GroupWatch watch;
-    if (ownGroup) watch.start(pid);
-    signals.started(pid, ownGroup);
+    const pid_t ownGroup = !rule.ownGroup ? 0 : watch.group() ? watch.group() : pid;
+    signals.started(pid, rule, ownGroup);
     int waitStatus = 0;
     error = waitFor(pid, waitStatus);
-    if (error == 0 && ownGroup && forwardedToGroup) waitForTheRestOf(pid);
+    if (error == 0 && ownGroup != 0 && relayedToGroup) {
+      // Signals are still relayed to the group meanwhile; the watch's
+      // number names the group until the wrapper ends.
+      watch.leaveGroup();
+      waitForTheRestOf(ownGroup);
+    }
+    signals.ended();
     watch.finish();
     if (error != 0) return {RunResult::Kind::CannotWait, -1, {}, static_cast<unsigned long>(error)};
-    if (WIFSIGNALED(waitStatus)) {
-      const int sig = WTERMSIG(waitStatus);
-      return {RunResult::Kind::Finished, 128 + sig, {}, 0, sig};
-    }
-    return {RunResult::Kind::Finished, WEXITSTATUS(waitStatus), {}, 0};
+    return finished(waitStatus);
   }
+  watch.finish();
   return {RunResult::Kind::CannotRun, -1, {}, static_cast<unsigned long>(error)};
 }

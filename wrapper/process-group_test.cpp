@@ -1,0 +1,31 @@
+#include "process-group.h"
+
+#include "gtest/gtest.h"
+
+TEST(ProcessGroup, PlaceFollowsTheTerminalsForeground) {
+  EXPECT_EQ(jobPlace(std::nullopt, 40), JobPlace::NoTerminal);
+  EXPECT_EQ(jobPlace(40, 40), JobPlace::Foreground);
+  EXPECT_EQ(jobPlace(41, 40), JobPlace::Background);
+  // A terminal without a foreground job answers a group that does not exist.
+  EXPECT_EQ(jobPlace(0x7fffffff, 40), JobPlace::Background);
+}
+
+TEST(ProcessGroup, RuleForEachPlace) {
+  struct Row {
+    JobPlace place;
+    bool ownGroup;
+    Relay termination, keyboard;
+  };
+  const Row rows[] = {
+      {JobPlace::NoTerminal, true, Relay::ToToolGroup, Relay::ToToolGroup},
+      {JobPlace::Foreground, false, Relay::ToInterpreter, Relay::Ignore},
+      {JobPlace::Background, false, Relay::ToInterpreter, Relay::ToInterpreter},
+  };
+  for (const Row& row : rows) {
+    const GroupRule rule = groupRule(row.place);
+    SCOPED_TRACE(static_cast<int>(row.place));
+    EXPECT_EQ(rule.ownGroup, row.ownGroup);
+    EXPECT_EQ(rule.termination, row.termination);
+    EXPECT_EQ(rule.keyboard, row.keyboard);
+  }
+}
