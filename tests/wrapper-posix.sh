@@ -7,9 +7,16 @@
 # Environment: BIN_DIR, the folder of the built programs.
 set -u
 : "${BIN_DIR:?BIN_DIR must name the folder of the built programs}"
+# Without a controlling terminal, as builds and CI run, whatever the terminal
+# the suite was started from: the wrapper's rule depends on it. The checks
+# that need a terminal make one.
+if [ -z "${FWTOOLS_NO_TERMINAL:-}" ]; then
+  FWTOOLS_NO_TERMINAL=1 exec setsid -w "$0" "$@"
+fi
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/fwtools-gcc.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-. "$(dirname "$0")/checks.sh"
+. "$here/checks.sh"
 
 # The wrappers derive lower-cased paths, so they are started by relative
 # names from inside the folder.
@@ -307,6 +314,106 @@ sigchld_ignored() {
   env -u COMSPEC perl -e '$SIG{CHLD} = "IGNORE"; exec @ARGV' ./gcc-wrapper.exe -c hello.c -DANSWER=1 -o h.o
 }
 check sigchld-ignored-by-the-caller sigchld_ignored
+
+# A SIGKILL to the wrapper at the moment the interpreter has just started
+# (the wrapper stops itself there) still ends the tool.
+held_start_killed() {
+  rm -f finished started
+  env -u COMSPEC LD_PRELOAD="$BIN_DIR/libfailing-io.so" FAIL_IO=hold-spawn \
+    ./slow-wrapper.exe ';' true &
+  local pid=$! i
+  for ((i = 0; i < 200; i++)); do
+    [ "$(cut -d' ' -f3 /proc/$pid/stat)" = T ] && break
+    sleep 0.05
+  done
+  tool_started
+  kill -KILL $pid
+  wait $pid
+  sleep 2.5
+  ls
+  [ -e started ] && [ ! -e finished ]
+}
+check sigkill-at-the-start-ends-the-tool held_start_killed
+
+# Processes the tool leaves behind become the wrapper's; those that end are
+# reaped while the tool runs on, not kept as zombies until the wrapper ends.
+cat >orphans.exe <<'SH'
+#!/bin/sh
+for i in $(seq 200); do (true &); done
+touch orphaned
+while [ ! -e go ]; do sleep 0.05; done
+SH
+chmod +x orphans.exe
+cp "$BIN_DIR/toolshim" orphans-wrapper.exe
+zombies_of_wrapper() {  # pid
+  python3 - "$1" <<'PY'
+import os, sys
+count = 0
+for name in filter(str.isdigit, os.listdir("/proc")):
+    try:
+        fields = open(f"/proc/{name}/stat").read().rsplit(")", 1)[1].split()
+    except OSError:
+        continue
+    count += fields[0] == "Z" and fields[1] == sys.argv[1]
+print(count)
+PY
+}
+no_zombies() {
+  rm -f orphaned go
+  env -u COMSPEC ./orphans-wrapper.exe &
+  local pid=$! i zombies
+  for ((i = 0; i < 200; i++)); do [ -e orphaned ] && break; sleep 0.05; done
+  for ((i = 0; i < 100; i++)); do
+    zombies=$(zombies_of_wrapper $pid)
+    [ "$zombies" = 0 ] && break
+    sleep 0.05
+  done
+  touch go
+  wait $pid
+  echo "zombies of the wrapper while the tool ran: $zombies"
+  [ -e orphaned ] && [ "$zombies" = 0 ]
+}
+check orphans-are-reaped no_zombies
+
+# A helper the tool leaves running (a compile server) runs on when the
+# wrapper has ended normally.
+cat >server.exe <<'SH'
+#!/bin/sh
+(sleep 1; touch served) >/dev/null 2>&1 &
+SH
+chmod +x server.exe
+cp "$BIN_DIR/toolshim" server-wrapper.exe
+helper_runs_on() {
+  rm -f served
+  env -u COMSPEC ./server-wrapper.exe || return 1
+  local i
+  for ((i = 0; i < 100; i++)); do [ -e served ] && return 0; sleep 0.05; done
+  echo "the helper was ended with the wrapper"
+  return 1
+}
+check a-helper-left-running-runs-on helper_runs_on
+
+# A background job at a terminal obeys job control, as one of "sh -c" does.
+cat >tty.exe <<'SH'
+#!/bin/sh
+echo $$ >toolpid
+touch started
+read answer </dev/tty
+echo "$answer" >answer
+SH
+cat >loop.exe <<'SH'
+#!/bin/sh
+echo $$ >toolpid
+touch started
+while :; do sleep 0.05; done
+SH
+chmod +x tty.exe loop.exe
+cp "$BIN_DIR/toolshim" tty-wrapper.exe
+cp "$BIN_DIR/toolshim" loop-wrapper.exe
+for scenario in fg-resumes-a-tool-reading-the-terminal ctrl-z-after-fg-stops-the-tool \
+    kill-ends-a-background-job-stopped-by-the-terminal hang-up-ends-a-background-job; do
+  check "$scenario" env -u COMSPEC python3 "$here/job-control.py" "$scenario"
+done
 
 out_of_memory() {
   yes a | head -c 40000000 >big.rsp

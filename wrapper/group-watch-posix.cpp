@@ -24,7 +24,6 @@ namespace {
   ssize_t n;
   while ((n = read(readEnd, &byte, 1)) < 0 && errno == EINTR) {
   }
-  // The end of the stream without "done": the wrapper died.
   // The end of the stream without "done": the wrapper died. The group
   // bears the watch's number, whether it is still in it or not.
   if (n == 0) kill(-getpid(), SIGKILL);

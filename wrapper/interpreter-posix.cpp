@@ -39,14 +39,17 @@ void relay(int sig) {
     pendingSignal = sig;
     return;
   }
-  const auto how = static_cast<Relay>(sig == SIGINT || sig == SIGQUIT ? relayKeyboard
-                                                                      : relayTermination);
-  if (how == Relay::ToToolGroup) {
-    relayedToGroup = 1;
-    kill(-static_cast<pid_t>(toolGroup), sig);
-  } else if (how == Relay::ToInterpreter) {
-    kill(pid, sig);
-  }
+  const bool keyboard = sig == SIGINT || sig == SIGQUIT;
+  const auto how = static_cast<Relay>(keyboard ? relayKeyboard : relayTermination);
+  if (how == Relay::Ignore) return;
+  const pid_t target = how == Relay::ToToolGroup ? -static_cast<pid_t>(toolGroup) : pid;
+  if (how == Relay::ToToolGroup) relayedToGroup = 1;
+  kill(target, sig);
+  // An interpreter stopped by its terminal (a background job reading it;
+  // where /bin/sh runs the last command in its own process, that is the
+  // tool) would keep a request to end pending for ever: continued, as a
+  // shell's kill continues a job.
+  if (!keyboard) kill(target, SIGCONT);
 }
 
 // The foreground group of the controlling terminal, nothing without one.

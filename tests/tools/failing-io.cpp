@@ -20,15 +20,20 @@
 //           the header record
 //   read-and-error  the first fread brings its data and sets the error
 //           flag too, as a read that fails midway through a block does
+//   hold-spawn  fails nothing: posix_spawn and posix_spawnp (the wrappers)
+//           stop the process (SIGSTOP) once the child exists, so that a test
+//           can act at that very moment
 //   trace   fails nothing: appends a line to the file named by FAIL_IO_LOG
 //           for each open ("open PATH r" or "open PATH rw") and each fread
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <stdio_ext.h>
 
 #include <cstdarg>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -207,6 +212,22 @@ pid_t waitpid(pid_t pid, int* status, int options) {
     return -1;
   }
   return real(pid, status, options);
+}
+
+int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_actions_t* actions,
+                const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]) {
+  static auto real = next<decltype(&posix_spawn)>("posix_spawn");
+  const int error = real(pid, path, actions, attributes, argv, envp);
+  if (failing("hold-spawn")) raise(SIGSTOP);
+  return error;
+}
+
+int posix_spawnp(pid_t* pid, const char* file, const posix_spawn_file_actions_t* actions,
+                 const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]) {
+  static auto real = next<decltype(&posix_spawnp)>("posix_spawnp");
+  const int error = real(pid, file, actions, attributes, argv, envp);
+  if (failing("hold-spawn")) raise(SIGSTOP);
+  return error;
 }
 
 void* malloc(size_t size) {

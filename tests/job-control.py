@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Job control around a wrapper, as a user at a terminal does it: an
+interactive bash on a pty of its own, commands and keys typed into it.
+
+    job-control.py SCENARIO
+
+Run in the folder of the wrapped tools: tty-wrapper.exe around tty.exe (writes
+its process id to toolpid, touches started, reads a line of the terminal into
+answer) and loop-wrapper.exe around loop.exe (the same without the read; it
+runs until it is ended). Prints what it saw; the status tells whether the
+scenario held. A deadline only bounds a wait for something that happens at
+once when the wrapper is right.
+"""
+import os
+import pty
+import select
+import signal
+import sys
+import time
+
+DEADLINE = 10.0  # seconds
+
+
+def drain(fd):
+    # The shell's echo and job notices, so that the terminal never fills.
+    try:
+        while True:
+            ready, _, _ = select.select([fd], [], [], 0)
+            if not ready or not os.read(fd, 4096):
+                return
+    except OSError:
+        return
+
+
+def wait_for(fd, what, condition):
+    end = time.monotonic() + DEADLINE
+    while time.monotonic() < end:
+        if fd is not None:
+            drain(fd)
+        if condition():
+            return True
+        time.sleep(0.02)
+    print("never happened:", what)
+    return False
+
+
+def state(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None  # gone
+
+
+def alive(pid):
+    s = state(pid)
+    return s is not None and s != "Z"
+
+
+def tool_pid():
+    with open("toolpid") as f:
+        return int(f.read())
+
+
+def session_members(sid):
+    members = []
+    for name in os.listdir("/proc"):
+        if name.isdigit():
+            try:
+                with open(f"/proc/{name}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                if int(fields[3]) == sid:
+                    members.append(int(name))
+            except OSError:
+                pass
+    return members
+
+
+def main(scenario):
+    for name in ("started", "answer", "toolpid"):
+        if os.path.exists(name):
+            os.remove(name)
+    env = dict(os.environ, PS1="$ ", TERM="dumb", HISTFILE="/dev/null")
+    shell, fd = pty.fork()
+    if shell == 0:
+        os.execvpe("bash", ["bash", "--norc", "--noprofile", "-i"], env)
+
+    def typed(text):
+        os.write(fd, text.encode())
+
+    def started():
+        return os.path.exists("started") and os.path.exists("toolpid") and \
+            os.path.getsize("toolpid") > 0
+
+    def in_foreground():  # a job, not the shell, has the terminal
+        try:
+            return os.tcgetpgrp(fd) != shell
+        except OSError:
+            return False
+
+    ok = False
+    try:
+        if scenario == "fg-resumes-a-tool-reading-the-terminal":
+            # Stopped by its read as a background job, the tool reads once fg
+            # gives its job the terminal.
+            typed("./tty-wrapper.exe &\n")
+            ok = wait_for(fd, "the tool started", started)
+            ok = ok and wait_for(fd, "the tool stopped by its read",
+                                 lambda: state(tool_pid()) == "T")
+            typed("fg\n")
+            ok = ok and wait_for(fd, "fg", in_foreground)
+            typed("secret\n")
+            ok = ok and wait_for(fd, "the answer read", lambda: os.path.exists("answer") and
+                                 open("answer").read() == "secret\n")
+        elif scenario == "ctrl-z-after-fg-stops-the-tool":
+            typed("./loop-wrapper.exe &\n")
+            ok = wait_for(fd, "the tool started", started)
+            typed("fg\n")
+            ok = ok and wait_for(fd, "fg", in_foreground)
+            typed("\x1a")
+            ok = ok and wait_for(fd, "the tool stopped by Ctrl-Z", lambda: state(tool_pid()) == "T")
+            typed("kill %1\n")
+            ok = ok and wait_for(fd, "the tool ended by kill %1", lambda: not alive(tool_pid()))
+        elif scenario == "kill-ends-a-background-job-stopped-by-the-terminal":
+            typed("./tty-wrapper.exe &\n")
+            ok = wait_for(fd, "the tool started", started)
+            ok = ok and wait_for(fd, "the tool stopped by its read",
+                                 lambda: state(tool_pid()) == "T")
+            typed("kill %1\n")
+            ok = ok and wait_for(fd, "the tool ended by kill %1", lambda: not alive(tool_pid()))
+        elif scenario == "hang-up-ends-a-background-job":
+            typed("./tty-wrapper.exe &\n")
+            ok = wait_for(fd, "the tool started", started)
+            ok = ok and wait_for(fd, "the tool stopped by its read",
+                                 lambda: state(tool_pid()) == "T")
+            os.close(fd)  # the terminal hangs up
+            fd = None
+            ok = ok and wait_for(None, "the tool ended by the hang-up",
+                                 lambda: not alive(tool_pid()))
+        else:
+            print("no such scenario:", scenario)
+    finally:
+        if fd is not None:
+            typed("exit\n")
+        # Whatever is left of the session, the wrapper and its tool among
+        # them when the scenario failed.
+        for pid in session_members(shell):
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        os.waitpid(shell, 0)
+        if os.path.exists("toolpid") and os.path.getsize("toolpid") > 0 and alive(tool_pid()):
+            print("the tool was still there")
+            os.kill(tool_pid(), signal.SIGKILL)
+            ok = False
+    print("held" if ok else "did not hold")
+    return 0 if ok else 1
+
+
+sys.exit(main(sys.argv[1]))
