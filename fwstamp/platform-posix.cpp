@@ -14,6 +14,7 @@ FileIdentity identityOf(const struct stat& st) {
   id.file = static_cast<unsigned long long>(st.st_ino);
   id.size = static_cast<unsigned long long>(st.st_size);
   id.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  id.changed = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
   return id;
 }
 

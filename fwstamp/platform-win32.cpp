@@ -46,8 +46,31 @@ bool identityOf(HANDLE h, FileIdentity& id) {
                                            info.ftLastWriteTime.dwHighDateTime)
                                            << 32 |
                                        info.ftLastWriteTime.dwLowDateTime);
+  FILE_BASIC_INFO basic;
+  if (!GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic)) return false;
+  id.changed = basic.ChangeTime.QuadPart;
   return true;
 }
+
+#ifdef FWSTAMP_REWRITTEN_AFTER_LOAD
+// A test build: another writer rewrites the file's first byte in place after
+// the load and puts its times back, as SetFileTime lets it.
+void rewriteKeepingTheTimes(const std::wstring& path) {
+  Sleep(50);  // past the file system clock's tick since the file was made
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  FILETIME created, accessed, written;
+  char first;
+  DWORD n;
+  if (GetFileTime(h, &created, &accessed, &written) && ReadFile(h, &first, 1, &n, nullptr) &&
+      n == 1 && SetFilePointer(h, 0, nullptr, FILE_BEGIN) == 0 &&
+      WriteFile(h, &first, 1, &n, nullptr))
+    SetFileTime(h, &created, &accessed, &written);
+  CloseHandle(h);
+}
+#endif
 
 FILE* streamOf(HANDLE h, bool update) {
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY | (update ? 0 : _O_RDONLY));
@@ -87,6 +110,9 @@ bool mayWrite(const char* name) {
 }
 
 UpdateFile openForUpdate(const char* name, const FileIdentity& loaded) {
+#ifdef FWSTAMP_REWRITTEN_AFTER_LOAD
+  rewriteKeepingTheTimes(wide(name));
+#endif
   HANDLE h = openRegular(wide(name), GENERIC_READ | GENERIC_WRITE);
   if (h == INVALID_HANDLE_VALUE)
     return {refusedForPermission(GetLastError()) ? UpdateFile::Status::NotWritable

@@ -7,12 +7,15 @@
 #include <vector>
 
 // What the file was when it was loaded: the same file (device and file
-// number) with the same size and modification time is taken as unchanged.
+// number) with the same size, modification time and change time is taken as
+// unchanged. A writer can put the modification time back (touch -r, cp -p,
+// SetFileTime), not the change time.
 struct FileIdentity {
   unsigned long long device = 0;
   unsigned long long file = 0;
   unsigned long long size = 0;
   long long modified = 0;  // in the platform's finest unit
+  long long changed = 0;   // the same
   bool operator==(const FileIdentity&) const = default;
 };
 

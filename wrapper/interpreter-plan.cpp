@@ -21,8 +21,11 @@ Route route(const Command& command, const std::string& cmdLine, bool interpreter
   if (length <= kCmdLineLimit) return {Route::Interpreter, {}};
   const std::string tooLongForCmd = lengthText(length, kCmdLineLimit, "cmd.exe");
   if (!interpreterIsCmd) return {Route::TooLong, tooLongForCmd};
-  if (utf16Length(directCommandLine(command)) >= kCreateProcessLimit)
-    return {Route::TooLong, lengthText(length, kCreateProcessLimit - 1, "Windows")};
+  // Too long for Windows too: the length of the line that would have been
+  // started, not of cmd.exe's form of it.
+  const size_t directLength = utf16Length(directCommandLine(command));
+  if (directLength >= kCreateProcessLimit)
+    return {Route::TooLong, lengthText(directLength, kCreateProcessLimit - 1, "Windows")};
   // Started directly, nothing would act on these as cmd.exe does; % also
   // inside the quotes of the tool's path.
   for (const std::string& arg : command.arguments)

@@ -109,6 +109,11 @@ TEST(InterpreterPlan, WindowsStartsLongLinesDirectlyOrRefuses) {
   const WindowsPlan quoted = windowsPlan(commandOfLength(9000, parens), env, files({parens}));
   ASSERT_EQ(quoted.calls.size(), 1u);
   EXPECT_EQ(quoted.calls[0].commandLine.substr(0, parens.size() + 3), "\"" + parens + "\" ");
+  // Too long even to start directly: the length of the line that would have
+  // been started, without the quotes cmd.exe needs around a path with '/'.
+  const std::string slashes = "c:/tools/ld.exe";
+  EXPECT_EQ(cause(windowsPlan(commandOfLength(32767, slashes), env, files({kCmd, slashes}))),
+            "the command line is 32767 characters long, more than the 32766 that Windows takes");
   for (const std::string tool : {"c:\\100%\\ld.exe", "c:\\bang!\\ld.exe"})
     EXPECT_EQ(cause(windowsPlan(commandOfLength(9000, tool), env, files({kCmd, tool}))),
               "the command line is 9000 characters long, more than the 8191 that cmd.exe takes, "

@@ -56,25 +56,73 @@ HANDLE inheritable(DWORD which) {
   return h;
 }
 
+// The job as an attribute of the new process: in it from its creation
+// (Windows 10 and later), so no moment exists at which the wrapper's end
+// leaves it running. False where the system does not take the attribute.
+class JobAttribute {
+ public:
+  explicit JobAttribute(HANDLE& job) {
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    list_ = static_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(HeapAlloc(GetProcessHeap(), 0, size));
+    if (!list_ || !InitializeProcThreadAttributeList(list_, 1, 0, &size)) {
+      release();
+      return;
+    }
+    initialized_ = true;
+    if (!UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_JOB_LIST, &job,
+                                   sizeof job, nullptr, nullptr))
+      release();
+  }
+  ~JobAttribute() { release(); }
+  LPPROC_THREAD_ATTRIBUTE_LIST list() const { return list_; }
+
+ private:
+  void release() {
+    if (initialized_) DeleteProcThreadAttributeList(list_);
+    if (list_) HeapFree(GetProcessHeap(), 0, list_);
+    list_ = nullptr;
+    initialized_ = false;
+  }
+  LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+  bool initialized_ = false;
+};
+
 // Starts a program with the wrapper's own standard handles, whatever the
 // wrapper was started with, inside the job. 0 when started, else the error.
 DWORD start(const std::wstring& program, std::wstring commandLine, HANDLE job,
             PROCESS_INFORMATION& process) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = inheritable(STD_INPUT_HANDLE);
-  startup.hStdOutput = inheritable(STD_OUTPUT_HANDLE);
-  startup.hStdError = inheritable(STD_ERROR_HANDLE);
-  DWORD flags = CREATE_SUSPENDED;
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup.StartupInfo;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = inheritable(STD_INPUT_HANDLE);
+  startup.StartupInfo.hStdOutput = inheritable(STD_OUTPUT_HANDLE);
+  startup.StartupInfo.hStdError = inheritable(STD_ERROR_HANDLE);
+  DWORD flags = 0;
   // Started without a console (DETACHED_PROCESS), the wrapper gives its
   // children none either, rather than a new console window.
   if (!GetConsoleWindow()) flags |= CREATE_NO_WINDOW;
+  const JobAttribute attribute(job);
+  if (job && attribute.list()) {
+    startup.StartupInfo.cb = sizeof startup;
+    startup.lpAttributeList = attribute.list();
+    flags |= EXTENDED_STARTUPINFO_PRESENT;
+  } else if (job) {
+    // Older systems: started suspended and put in the job before it runs;
+    // the wrapper's end between the two leaves it suspended.
+    flags |= CREATE_SUSPENDED;
+  }
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags,
-                      nullptr, nullptr, &startup, &process))
+                      nullptr, nullptr, &startup.StartupInfo, &process))
     return GetLastError();
-  if (job) AssignProcessToJobObject(job, process.hProcess);  // else run as before
-  ResumeThread(process.hThread);
+#ifdef WRAPPER_DIES_AT_CREATION
+  // A test build's wrapper ends the moment the interpreter exists.
+  TerminateProcess(GetCurrentProcess(), 1);
+#endif
+  if (flags & CREATE_SUSPENDED) {
+    AssignProcessToJobObject(job, process.hProcess);
+    ResumeThread(process.hThread);
+  }
   return 0;
 }
 

@@ -16,6 +16,8 @@
 //           over the one named by FAIL_IO_TARGET, as an atomic write does
 //   rewrite after the first fread, writes the first byte of the file named
 //           by FAIL_IO_TARGET again, in place, as a generator rewriting it does
+//   rewrite-keeping-times  the same, then puts the file's access and
+//           modification times back, as touch -r and cp -p do
 //   seek-update  fseeko of the stream opened for update only: the seek to
 //           the header record
 //   read-and-error  the first fread brings its data and sets the error
@@ -37,6 +39,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,10 +149,27 @@ size_t fread(void* p, size_t size, size_t n, FILE* f) {
   }
   if (failing("replace") && readCalls == 1)
     std::rename(std::getenv("FAIL_IO_SOURCE"), std::getenv("FAIL_IO_TARGET"));
-  if (failing("rewrite") && readCalls == 1) {
+  const bool keepTimes = failing("rewrite-keeping-times");
+  if ((failing("rewrite") || keepTimes) && readCalls == 1) {
     const int fd = realOpen(std::getenv("FAIL_IO_TARGET"), O_RDWR);
+    struct stat before {};
+    if (keepTimes && fd >= 0 && fstat(fd, &before) == 0) {
+      // File times come from a clock that ticks every few milliseconds: a
+      // write in the tick the file was made in would leave its change time
+      // as it was.
+      timespec now;
+      do {
+        usleep(1000);
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+      } while (now.tv_sec < before.st_ctim.tv_sec ||
+               (now.tv_sec == before.st_ctim.tv_sec && now.tv_nsec <= before.st_ctim.tv_nsec));
+    }
     char first;
     if (fd >= 0 && pread(fd, &first, 1, 0) == 1) pwrite(fd, &first, 1, 0);
+    if (keepTimes && fd >= 0) {
+      const timespec times[2] = {before.st_atim, before.st_mtim};
+      futimens(fd, times);
+    }
     if (fd >= 0) close(fd);
   }
   if (failing("trace")) trace("fread\n");
