@@ -123,7 +123,12 @@ for lines in 1000 10000 200000; do
   seq -f 'm%05g.o' 1 "$lines" >"r$lines.rsp"
 done
 unset COMSPEC
-measure shim "./true-wrapper.exe" "sh -c ./true.exe" "./empty"
+# Without a controlling terminal, as builds run: the wrapper's full start,
+# its process group and the watch that ends the group if it is killed.
+# Three times the runs: the goal is a fraction of a millisecond.
+export work results
+runs=$((runs * 3)) setsid -w bash -c \
+  "$(declare -f measure)"'; measure shim ./true-wrapper.exe "sh -c ./true.exe" ./empty'
 echo
 measure rsp "./true-wrapper.exe @r1000.rsp" "./true-wrapper.exe @r10000.rsp" "./true-wrapper.exe @r200000.rsp"
 printf '\n(The 200,000-line command line, 1.6 MB, is longer than Linux lets one argument be:\n'
@@ -141,7 +146,7 @@ for f in os-16 os-255 app-16 app-255; do
   verdict "$f: srec_cat $(awk "BEGIN{printf \"%.1f\", $s/$fw}")x fwstamp (>= 20)" "$s >= 20 * $fw"
 done
 w=$(mean_of shim ./true-wrapper.exe) sh=$(mean_of shim "sh -c") e=$(mean_of shim ./empty)
-verdict "toolshim adds $(awk "BEGIN{printf \"%.3f\", ($w-$sh)*1000}") ms over sh, $(awk "BEGIN{printf \"%.2f\", ($w-$sh)/$e}")x the empty program (<= 1.25)" "$w - $sh <= 1.25 * $e"
+verdict "toolshim adds $(awk "BEGIN{printf \"%.3f\", ($w-$sh)*1000}") ms over sh, $(awk "BEGIN{printf \"%.2f\", ($w-$sh)/$e}")x the empty program (<= 1.0)" "$w - $sh <= 1.0 * $e"
 big=$(mean_of rsp "./true-wrapper.exe @r200000.rsp")
 verdict "200,000 response-file lines: $(awk "BEGIN{printf \"%.1f\", $big*1000}") ms (< 50 ms)" "$big < 0.050"
 

@@ -333,7 +333,8 @@ held_start_killed() {
   ls
   [ -e started ] && [ ! -e finished ]
 }
-check sigkill-at-the-start-ends-the-tool held_start_killed
+# (The sanitizers' runtime must come before any preloaded library.)
+[ -z "${FWTOOLS_SANITIZED:-}" ] && check sigkill-at-the-start-ends-the-tool held_start_killed
 
 # Processes the tool leaves behind become the wrapper's; those that end are
 # reaped while the tool runs on, not kept as zombies until the wrapper ends.
