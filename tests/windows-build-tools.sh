@@ -19,17 +19,12 @@ flock 9
 
 work=$out/work
 rm -rf "$work"
-mkdir -p "$work/apt/sources" "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
 
-# deb-src twins of the machine's deb entries, in both of apt's formats.
-shopt -s nullglob
-for f in /etc/apt/sources.list.d/*.sources; do
-  sed 's/^Types:.*\bdeb\b.*/Types: deb-src/' "$f" >"$work/apt/sources/${f##*/}"
-done
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-  [ -f "$f" ] && sed -n 's/^[[:blank:]]*deb[[:blank:]]/deb-src /p' "$f"
-done >"$work/apt/sources/machine.list"
-apt=(apt-get -q -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$work/apt/sources"
+# deb-src twins of the machine's deb entries.
+"$(dirname "$0")/apt-source-twins.sh" /etc/apt "$work/apt/sources"
+apt=(apt-get -q -o Dir::Etc::SourceList="$work/apt/sources/sources.list"
+     -o Dir::Etc::SourceParts="$work/apt/sources/parts"
      -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache"
      -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
 "${apt[@]}" update >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; exit 1; }
