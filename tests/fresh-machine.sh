@@ -2,7 +2,8 @@
 # Runs the README's first command (build and stamp the sample), or with
 # "full" both of its commands, on a fresh machine of our kind: a bare Debian
 # root made with debootstrap, holding only a compiler, CMake, Ninja, make,
-# python3 and perl, then entered with chroot. Needs root and debootstrap.
+# python3 and perl, then entered with chroot (with "full", twice: with a
+# clean environment and as a login shell). Needs root and debootstrap.
 #
 #   fresh-machine.sh ROOT [full]
 #
@@ -47,10 +48,20 @@ done
 # The README's commands are its first two indented lines.
 mapfile -t commands < <(grep -m 2 '^    [^ ]' "$here/README.md" | sed 's/^    //')
 [ "$mode" = full ] || commands=("${commands[0]}")
-for command in "${commands[@]}"; do
-  echo "== $command"
-  SECONDS=0
-  chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    bash -c "cd /src && $command"
-  echo "== done in $SECONDS s"
+# Entered with a clean environment; with "full" also as a newcomer enters
+# it, a login shell with the caller's ordinary environment.
+entries=(clean)
+[ "$mode" = full ] && entries+=(login)
+for entry in "${entries[@]}"; do
+  for command in "${commands[@]}"; do
+    echo "== ($entry) $command"
+    SECONDS=0
+    if [ "$entry" = clean ]; then
+      chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+        bash -c "cd /src && $command"
+    else
+      chroot "$root" /bin/bash -l -c "cd /src && $command"
+    fi
+    echo "== done in $SECONDS s"
+  done
 done
