@@ -59,9 +59,22 @@ constexpr FailureMessage kFailureMessages[] = {
     {StageResult::CannotWrite, "Cannot write out file: ", true, true},
 };
 
+// A check's answer when a stamp would change the file: a status of its own,
+// apart from every failure's.
+constexpr int kStampDiffersStatus = 2;
+
 // The exit status of a run whose stages ended with `result`, after its
 // message.
-int finish(StageResult result, bool printInfo, const char* hexFileName) {
+int finish(StageResult result, bool printInfo, const char* hexFileName, bool check,
+           const StampCheck& stamp) {
+  if (check && result == StageResult::Ok) {
+    if (printInfo) std::printf("Checksum correct: %04X\n", stamp.computed);
+    return 0;
+  }
+  if (result == StageResult::StampDiffers) {
+    std::printf("Checksum mismatch: stored %04X, computed %04X\n", stamp.stored, stamp.computed);
+    return kStampDiffersStatus;
+  }
   if (result == StageResult::Ok) return 0;
   for (const FailureMessage& m : kFailureMessages) {
     if (m.result != result || (m.onlyWithInfo && !printInfo)) continue;
@@ -72,9 +85,10 @@ int finish(StageResult result, bool printInfo, const char* hexFileName) {
   return -1;
 }
 
-// Load, check, insert: the first failure ends the run.
-StageResult runStages(const char* hexFileName, const ModelConfig& selectedModel,
-                      const Output& info, const Output& diagnostics) {
+// Load, check, insert (or, checking, compare): the first failure ends the
+// run.
+StageResult runStages(const char* hexFileName, const ModelConfig& selectedModel, bool check,
+                      const Output& info, const Output& diagnostics, StampCheck& stamp) {
   // Read first; the insertion writes only into the file that was summed,
   // unchanged since, and opens nothing for writing before it will write.
   HexFile file = openHexFile(hexFileName);
@@ -91,6 +105,8 @@ StageResult runStages(const char* hexFileName, const ModelConfig& selectedModel,
   loaded.release();
   const uint32_t regionStart =
       loaded.inApplRegion ? selectedModel.ApplStart : selectedModel.OsStart;
+  if (check)
+    return checkChecksum(file, checksum, regionStart, loaded.headerRecordPos, info, stamp);
   return insertChecksum(hexFileName, file, checksum, regionStart, loaded.headerRecordPos, info);
 }
 
@@ -99,6 +115,7 @@ StageResult runStages(const char* hexFileName, const ModelConfig& selectedModel,
 int runFwstamp(int argc, char** argv) {
   bool printInfo = false;
   bool printExtraInfo = false;
+  bool check = false;  // -c, --check: compare, never write
   ModelConfig selectedModel{};
   const char* candidate = nullptr;
 
@@ -115,6 +132,10 @@ int runFwstamp(int argc, char** argv) {
     if (std::strcmp(arg, "-Q") == 0) {
       printExtraInfo = true;
       std::printf(" Printing Extra Information Selected\n");
+    }
+    if (std::strcmp(arg, "-c") == 0 || std::strcmp(arg, "--check") == 0) {
+      check = true;
+      continue;
     }
     if (std::strcmp(arg, "-m") == 0) {
       const ModelConfig* row = i + 1 < argc ? findModel(argv[i + 1]) : nullptr;
@@ -137,5 +158,7 @@ int runFwstamp(int argc, char** argv) {
   const char* hexFileName = candidate;  // held whole, at any length
   const Output info = printInfo ? Output(stdout) : Output();
   const Output diagnostics = printExtraInfo ? Output(stdout) : Output();
-  return finish(runStages(hexFileName, selectedModel, info, diagnostics), printInfo, hexFileName);
+  StampCheck stamp;
+  const StageResult result = runStages(hexFileName, selectedModel, check, info, diagnostics, stamp);
+  return finish(result, printInfo, hexFileName, check, stamp);
 }

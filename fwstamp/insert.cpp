@@ -50,17 +50,15 @@ PatchResult patchHeaderRecord(char* record, size_t length,
   return PatchResult::Ok;
 }
 
-StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
-                           uint32_t regionStart, std::optional<uint64_t> headerRecordPos,
-                           const Output& info) {
-  FILE* file = loaded.stream;
-  if (!mayWrite(name)) return fail(file, StageResult::CannotOpenOut);
+StageResult findHeaderRecord(FILE* file, uint16_t checksum, uint32_t regionStart,
+                             std::optional<uint64_t> headerRecordPos, const Output& info,
+                             HeaderRecord& record) {
   const unsigned searchNumber = ((regionStart & 0xFFFFu) + 0x10u) * 256u;
   char searchText[16];
   std::snprintf(searchText, sizeof searchText, ":10%06X", searchNumber);
   const size_t searchLength = std::strlen(searchText);
   info.print("Searching for: %8X [%s]\n", searchNumber, searchText);
-  if (!seekFile(file, 0)) return fail(file, StageResult::CannotWrite);
+  if (!seekFile(file, 0)) return StageResult::CannotWrite;
 
   LineReader reader(file);
   Line line{};
@@ -70,21 +68,54 @@ StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
     found = line.pos == headerRecordPos && line.length >= searchLength &&
             std::memcmp(line.text, searchText, searchLength) == 0;
   }
-  if (!found) return fail(file, StageResult::NoHeaderRecord);
+  if (!found) return StageResult::NoHeaderRecord;
 
-  char record[kHeaderRecordLength];
-  std::memcpy(record, line.text,
-              line.length < kHeaderRecordLength ? line.length
-                                                : kHeaderRecordLength);
-  switch (patchHeaderRecord(record, line.length, checksum)) {
+  const size_t kept = line.length < kHeaderRecordLength ? line.length : kHeaderRecordLength;
+  std::memcpy(record.text, line.text, kept);
+  std::memcpy(record.stamped, line.text, kept);
+  switch (patchHeaderRecord(record.stamped, line.length, checksum)) {
     case PatchResult::Ok:
       break;
     case PatchResult::TooShort:
-      return fail(file, StageResult::HeaderRecordTooShort);
+      return StageResult::HeaderRecordTooShort;
     case PatchResult::BadDigit:
-      return fail(file, StageResult::HeaderRecordBadDigit);
+      return StageResult::HeaderRecordBadDigit;
   }
-  const unsigned long long pos = line.pos;
+  record.pos = line.pos;
+  return StageResult::Ok;
+}
+
+uint16_t storedChecksum(const HeaderRecord& record) {
+  uint8_t low = 0, high = 0;
+  parseHex2(record.text + 9, low);
+  parseHex2(record.text + 11, high);
+  return static_cast<uint16_t>(high << 8 | low);
+}
+
+StageResult checkChecksum(HexFile loaded, uint16_t checksum, uint32_t regionStart,
+                          std::optional<uint64_t> headerRecordPos, const Output& info,
+                          StampCheck& check) {
+  HeaderRecord record;
+  const StageResult found =
+      findHeaderRecord(loaded.stream, checksum, regionStart, headerRecordPos, info, record);
+  std::fclose(loaded.stream);
+  if (found != StageResult::Ok) return found;
+  check.stored = storedChecksum(record);
+  check.computed = checksum;
+  return std::memcmp(record.text, record.stamped, kHeaderRecordLength) == 0
+             ? StageResult::Ok
+             : StageResult::StampDiffers;
+}
+
+StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
+                           uint32_t regionStart, std::optional<uint64_t> headerRecordPos,
+                           const Output& info) {
+  FILE* file = loaded.stream;
+  if (!mayWrite(name)) return fail(file, StageResult::CannotOpenOut);
+  HeaderRecord record;
+  const StageResult found =
+      findHeaderRecord(file, checksum, regionStart, headerRecordPos, info, record);
+  if (found != StageResult::Ok) return fail(file, found);
   std::fclose(file);
 
   // The one open for writing: only the file that was summed is stamped.
@@ -97,7 +128,7 @@ StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
     case UpdateFile::Status::Changed:
       return StageResult::CannotWrite;
   }
-  bool written = writeBack(update.stream, pos, record);
+  bool written = writeBack(update.stream, record.pos, record.stamped);
   written = std::fclose(update.stream) == 0 && written;
   return written ? StageResult::Ok : StageResult::CannotWrite;
 }

@@ -19,6 +19,38 @@ enum class PatchResult { Ok, TooShort, BadDigit };
 PatchResult patchHeaderRecord(char* record, size_t length,
                               uint16_t checksum);
 
+// The header record as the file holds it, and as a stamp would write it.
+struct HeaderRecord {
+  unsigned long long pos = 0;  // its file offset
+  char text[kHeaderRecordLength] = {};
+  char stamped[kHeaderRecordLength] = {};
+};
+
+// Finds the header record on `file` (the record the loader took the header
+// from, `headerRecordPos`, among the first ten lines, beginning with the
+// text searched for, which goes to `info`) and patches a copy of it. Leaves
+// `file` open.
+StageResult findHeaderRecord(FILE* file, uint16_t checksum, uint32_t regionStart,
+                             std::optional<uint64_t> headerRecordPos, const Output& info,
+                             HeaderRecord& record);
+
+// The stamp a record holds: its data bytes 0-1, low byte first.
+uint16_t storedChecksum(const HeaderRecord& record);
+
+// What a check found: the file would be left as it is (Ok), or a stamp
+// would change it (StampDiffers), or the stamping run's own failure.
+struct StampCheck {
+  uint16_t stored = 0;
+  uint16_t computed = 0;
+};
+
+// A check instead of a stamp: the same search and patch as the stage below,
+// on the loaded file (which it closes), but nothing is opened for writing.
+// Ok when the patched record is the record as it stands, byte for byte.
+StageResult checkChecksum(HexFile loaded, uint16_t checksum, uint32_t regionStart,
+                          std::optional<uint64_t> headerRecordPos, const Output& info,
+                          StampCheck& check);
+
 // The stage, on the file the checksum was computed from, still open for
 // reading (`loaded`), which it closes. The header record is the record the
 // loader took the header from (`headerRecordPos`, its file offset), which

@@ -17,4 +17,5 @@ enum class StageResult {
   HeaderRecordTooShort,  // insertion: the record found ends before 43
   HeaderRecordBadDigit,  // insertion: the record found holds a non-digit
   CannotWrite,           // insertion: seek, write, flush or close failed
+  StampDiffers,          // a check: a stamp would change the header record
 };

@@ -32,7 +32,7 @@
 #     --stderr TEXT         expected standard error, exactly (default empty)
 #     --stderr-like REGEX   standard error matches this extended regex
 #     --after FIXTURE       expected bytes of the first --in file afterwards
-#                           (default: unchanged)
+#                           (default: as they were after the setups)
 #     --check CMD           a further check, run in the work folder
 #     --setup CMD           run in the work folder before the program
 #     --merged              standard error goes where standard output goes,
@@ -128,8 +128,9 @@ case_() {
   for item in "${files[@]}"; do
     printf '%b' "${item#*=}" >"$dir/${item%%=*}"
   done
-  [ -n "$first_in" ] && cp "$dir/$first_in" "$work_root/$name.before"
   for item in "${setups[@]}"; do (cd "$dir" && eval "$item"); done
+  # The bytes the program was given, after the setups.
+  [ -n "$first_in" ] && cp "$dir/$first_in" "$work_root/$name.before"
 
   local actual
   local -a command=("$BIN_DIR/$prog$EXE_SUFFIX")
