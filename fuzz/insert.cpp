@@ -40,18 +40,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (lf == std::string::npos) headerPos.reset(); else headerPos = lf + 1;
   }
 
+  // A check first: it never changes the file.
+  StampCheck check;
+  const StageResult checked =
+      checkChecksum(openHexFile(path.c_str()), checksum, regionStart, headerPos, Output(), check);
+  REQUIRE(readWhole(path) == before);
+
   std::string out;
   const StageResult status =
       insertChecksum(path.c_str(), openHexFile(path.c_str()), checksum, regionStart, headerPos,
                      info ? Output(out) : Output());
   const std::string after = readWhole(path);
+  // After a stamp, the check passes.
+  StageResult again = StageResult::Ok;
+  if (status == StageResult::Ok)
+    again = checkChecksum(openHexFile(path.c_str()), checksum, regionStart, headerPos, Output(),
+                          check);
   std::remove(path.c_str());
 
   if (!info) REQUIRE(out.empty());
   if (status != StageResult::Ok) {
+    // The check fails as the stamp does.
+    REQUIRE(checked == status);
     REQUIRE(after == before);
     return 0;
   }
+  REQUIRE(again == StageResult::Ok);
+  // The check answered whether the stamp would leave the file as it was.
+  REQUIRE(checked == StageResult::Ok || checked == StageResult::StampDiffers);
+  REQUIRE((checked == StageResult::Ok) == (after == before));
   // The record patched is the header record, one of the first ten lines,
   // starting with ":10001000"; nothing but its first two data bytes and its
   // record checksum changed, and it is a valid record.
