@@ -51,6 +51,31 @@ builds_a_stamped_hex() {
 }
 check fwtools-add-hex-writes-a-stamped-file builds_a_stamped_hex
 
+# The project's test checks the stamp: it passes on the stamped image, and
+# fails with the mismatch line once a data byte in the checksum's range is
+# changed.
+stamp_checked_by_a_test() {
+  ctest --test-dir "$work/good" -V >"$work/ctest.out" 2>&1 || { cat "$work/ctest.out"; return 1; }
+  grep -q "Checksum correct: [0-9A-F]\{4\}$" "$work/ctest.out" || { cat "$work/ctest.out"; return 1; }
+  cp "$work/good/app.hex" "$work/good/app.hex.stamped"
+  # The first data byte at region offset 0x20, the range's first.
+  python3 - "$work/good/app.hex" <<'PY'
+import sys
+lines = open(sys.argv[1]).read().split("\n")
+for i, line in enumerate(lines):
+    if line.startswith(":10002000"):
+        lines[i] = line[:9] + "%02X" % (int(line[9:11], 16) ^ 0x01) + line[11:]
+        break
+open(sys.argv[1], "w").write("\n".join(lines))
+PY
+  ctest --test-dir "$work/good" --output-on-failure >"$work/ctest.out" 2>&1
+  local status=$?
+  cat "$work/ctest.out"
+  cp "$work/good/app.hex.stamped" "$work/good/app.hex"
+  [ $status != 0 ] && grep -q "Checksum mismatch: stored [0-9A-F]\{4\}, computed [0-9A-F]\{4\}" "$work/ctest.out"
+}
+check fwtools-check-hex-tests-the-stamp stamp_checked_by_a_test
+
 broken_header_fails() {
   cmake -S "$project" -B "$work/broken" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
     -DBROKEN_HEADER=ON || return 1
