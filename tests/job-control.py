@@ -98,15 +98,17 @@ def main(scenario):
         except OSError:
             return False
 
+    def stopped_by_its_read():  # a background job whose tool reads the terminal
+        typed("./tty-wrapper.exe &\n")
+        return wait_for(fd, "the tool started", started) and \
+            wait_for(fd, "the tool stopped by its read", lambda: state(tool_pid()) == "T")
+
     ok = False
     try:
         if scenario == "fg-resumes-a-tool-reading-the-terminal":
             # Stopped by its read as a background job, the tool reads once fg
             # gives its job the terminal.
-            typed("./tty-wrapper.exe &\n")
-            ok = wait_for(fd, "the tool started", started)
-            ok = ok and wait_for(fd, "the tool stopped by its read",
-                                 lambda: state(tool_pid()) == "T")
+            ok = stopped_by_its_read()
             typed("fg\n")
             ok = ok and wait_for(fd, "fg", in_foreground)
             typed("secret\n")
@@ -122,17 +124,11 @@ def main(scenario):
             typed("kill %1\n")
             ok = ok and wait_for(fd, "the tool ended by kill %1", lambda: not alive(tool_pid()))
         elif scenario == "kill-ends-a-background-job-stopped-by-the-terminal":
-            typed("./tty-wrapper.exe &\n")
-            ok = wait_for(fd, "the tool started", started)
-            ok = ok and wait_for(fd, "the tool stopped by its read",
-                                 lambda: state(tool_pid()) == "T")
+            ok = stopped_by_its_read()
             typed("kill %1\n")
             ok = ok and wait_for(fd, "the tool ended by kill %1", lambda: not alive(tool_pid()))
         elif scenario == "hang-up-ends-a-background-job":
-            typed("./tty-wrapper.exe &\n")
-            ok = wait_for(fd, "the tool started", started)
-            ok = ok and wait_for(fd, "the tool stopped by its read",
-                                 lambda: state(tool_pid()) == "T")
+            ok = stopped_by_its_read()
             os.close(fd)  # the terminal hangs up
             fd = None
             ok = ok and wait_for(None, "the tool ended by the hang-up",
