@@ -235,20 +235,26 @@ pid_t waitpid(pid_t pid, int* status, int options) {
   return real(pid, status, options);
 }
 
-int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_actions_t* actions,
-                const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]) {
-  static auto real = next<decltype(&posix_spawn)>("posix_spawn");
-  const int error = real(pid, path, actions, attributes, argv, envp);
+// hold-spawn: the real call, then the stop.
+extern "C++" template <typename Spawn>
+int spawnAndHold(const char* name, pid_t* pid, const char* path,
+                 const posix_spawn_file_actions_t* actions, const posix_spawnattr_t* attributes,
+                 char* const argv[], char* const envp[]) {
+  const int error = next<Spawn>(name)(pid, path, actions, attributes, argv, envp);
   if (failing("hold-spawn")) raise(SIGSTOP);
   return error;
 }
 
+int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_actions_t* actions,
+                const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]) {
+  return spawnAndHold<decltype(&posix_spawn)>("posix_spawn", pid, path, actions, attributes,
+                                              argv, envp);
+}
+
 int posix_spawnp(pid_t* pid, const char* file, const posix_spawn_file_actions_t* actions,
                  const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]) {
-  static auto real = next<decltype(&posix_spawnp)>("posix_spawnp");
-  const int error = real(pid, file, actions, attributes, argv, envp);
-  if (failing("hold-spawn")) raise(SIGSTOP);
-  return error;
+  return spawnAndHold<decltype(&posix_spawnp)>("posix_spawnp", pid, file, actions, attributes,
+                                               argv, envp);
 }
 
 void* malloc(size_t size) {
