@@ -190,15 +190,17 @@ RunResult runThroughInterpreter(const Command& command) {
   const GroupRule rule = groupRule(jobPlace(terminalForeground(), getpgrp()));
   // The watch is in place before the interpreter can run.
   GroupWatch watch;
-  if (rule.ownGroup) watch.start();
-  std::optional<pid_t> group;  // the caller's
-  if (rule.ownGroup) group = watch.group();  // 0 without a watch: the interpreter leads
+  std::optional<pid_t> group;  // nothing: the caller's
+  if (rule.ownGroup) {
+    watch.start();
+    group = watch.group();  // 0 without a watch: the interpreter leads its own
+  }
   int error = 0;
   for (const PosixCall& call : calls) {
     pid_t pid;
     error = spawn(call, signals, group, pid);
     if (error != 0) continue;
-    const pid_t ownGroup = !rule.ownGroup ? 0 : watch.group() ? watch.group() : pid;
+    const pid_t ownGroup = !group ? 0 : *group ? *group : pid;
     signals.started(pid, rule, ownGroup);
     int waitStatus = 0;
     error = waitFor(pid, waitStatus);
