@@ -3,6 +3,16 @@
 interactive bash on a pty of its own, commands and keys typed into it.
 
     job-control.py SCENARIO
+    job-control.py signal-alone PLACE SIGNAL
+
+The second form starts loop-wrapper.exe, with sigloop.exe as its interpreter
+(COMSPEC: an interpreter that is its own tool and ends by any signal it gets,
+so that what reaches the interpreter shows), as the terminal's foreground job
+or as a background job (PLACE), sends SIGNAL (TERM, HUP, INT or QUIT) to the
+wrapper alone, as kill does, and checks what the wrapper's rule for that place
+says: passed on (the tool ends, and the wrapper ends by the signal, status
+128 + its number) or, at the foreground, SIGINT and SIGQUIT ignored (the key
+reached everyone, so the tool runs on).
 
 Run in the folder of the wrapped tools: tty-wrapper.exe around tty.exe (writes
 its process id to toolpid, touches started, reads a line of the terminal into
@@ -76,11 +86,28 @@ def session_members(sid):
     return members
 
 
-def main(scenario):
+def wrapper_pid(shell):
+    # The shell's child running the wrapper (not the wrapper's own watch).
+    for pid in session_members(shell):
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                argv0 = f.read().split(b"\0")[0]
+        except OSError:
+            continue
+        if ppid == shell and argv0 == b"./loop-wrapper.exe":
+            return pid
+    return None
+
+
+def main(scenario, place=None, signame=None):
     for name in ("started", "answer", "toolpid"):
         if os.path.exists(name):
             os.remove(name)
     env = dict(os.environ, PS1="$ ", TERM="dumb", HISTFILE="/dev/null")
+    if scenario == "signal-alone":
+        env["COMSPEC"] = "./sigloop.exe"
     shell, fd = pty.fork()
     if shell == 0:
         os.execvpe("bash", ["bash", "--norc", "--noprofile", "-i"], env)
@@ -133,6 +160,38 @@ def main(scenario):
             fd = None
             ok = ok and wait_for(None, "the tool ended by the hang-up",
                                  lambda: not alive(tool_pid()))
+        elif scenario == "signal-alone" and place in ("foreground", "background"):
+            sig = getattr(signal, "SIG" + signame)
+            if os.path.exists("status"):
+                os.remove("status")
+            typed("./loop-wrapper.exe" + (" &" if place == "background" else "") + "\n")
+            ok = wait_for(fd, "the tool started", started)
+            if place == "foreground":
+                ok = ok and wait_for(fd, "the job in the foreground", in_foreground)
+            wrapper = wrapper_pid(shell)
+            if wrapper is None:
+                print("no wrapper found")
+                ok = False
+            else:
+                os.kill(wrapper, sig)
+            if ok and place == "foreground" and sig in (signal.SIGINT, signal.SIGQUIT):
+                # Nothing is to happen: the tool still runs a moment later.
+                time.sleep(0.5)
+                drain(fd)
+                ok = alive(tool_pid()) and alive(wrapper)
+                print("tool and wrapper run on:", ok)
+                typed("\x03")  # the key, which reaches the whole job
+                ok = wait_for(fd, "the tool ended by Ctrl-C", lambda: not alive(tool_pid())) and ok
+            elif ok:
+                ok = wait_for(fd, "the tool ended", lambda: not alive(tool_pid()))
+                # The shell tells how its job ended.
+                typed(("wait $!; " if place == "background" else "") + "echo $? >status\n")
+                ok = wait_for(fd, "the status written", lambda: os.path.exists("status") and
+                              open("status").read().endswith("\n")) and ok
+                if os.path.exists("status"):
+                    got = open("status").read().strip()
+                    print("status", got)
+                    ok = ok and got == str(128 + sig)
         else:
             print("no such scenario:", scenario)
     finally:
@@ -154,4 +213,4 @@ def main(scenario):
     return 0 if ok else 1
 
 
-sys.exit(main(sys.argv[1]))
+sys.exit(main(*sys.argv[1:4]))

@@ -415,6 +415,50 @@ for scenario in fg-resumes-a-tool-reading-the-terminal ctrl-z-after-fg-stops-the
     kill-ends-a-background-job-stopped-by-the-terminal hang-up-ends-a-background-job; do
   check "$scenario" env -u COMSPEC python3 "$here/job-control.py" "$scenario"
 done
+cat >sigloop.exe <<'SH'
+#!/bin/sh
+exec perl -e 'open F, ">toolpid"; print F $$; close F; open F, ">started"; close F; sleep 1 while 1'
+SH
+chmod +x sigloop.exe
+# A signal sent by kill to the wrapper alone, at each place at a terminal:
+# passed on (the tool ends, the wrapper ends by it) or, at the foreground,
+# SIGINT and SIGQUIT ignored, since the key reached the whole job.
+for place in foreground background; do
+  for sig in TERM HUP INT QUIT; do
+    check "kill-$sig-to-a-$place-wrapper" env -u COMSPEC python3 "$here/job-control.py" \
+      signal-alone $place $sig
+  done
+done
+
+# Core files on: an interpreter that dies by SIGSEGV leaves its core, and
+# the wrapper, ending by the same signal, leaves none of its own over it.
+mkdir cores
+cat >cores/segv.exe <<'SH'
+#!/bin/sh
+kill -SEGV $$
+SH
+chmod +x cores/segv.exe
+cp "$BIN_DIR/toolshim" cores/segv-wrapper.exe
+no_core_of_its_own() {
+  cd cores
+  if [ "$(cat /proc/sys/kernel/core_pattern)" != core ]; then
+    echo "core files are not written as ./core here: nothing to see"
+    return 0
+  fi
+  COMSPEC=./segv.exe python3 - <<'PY'
+import os, resource, sys
+resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+pid = os.posix_spawn("./segv-wrapper.exe", ["./segv-wrapper.exe"], os.environ)
+_, status = os.waitpid(pid, 0)
+interpreters = os.path.exists("core")
+print("ended by signal", os.WTERMSIG(status) if os.WIFSIGNALED(status) else None,
+      "| wrapper's core:", os.WCOREDUMP(status), "| the interpreter's core:", interpreters)
+sys.exit(0 if os.WIFSIGNALED(status) and os.WTERMSIG(status) == 11 and
+         not os.WCOREDUMP(status) and interpreters else 1)
+PY
+}
+# (The sanitizers keep SIGSEGV's handler for their own report.)
+[ -z "${FWTOOLS_SANITIZED:-}" ] && check no-core-of-the-wrappers-own no_core_of_its_own
 
 out_of_memory() {
   yes a | head -c 40000000 >big.rsp

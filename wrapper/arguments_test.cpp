@@ -80,8 +80,14 @@ TEST(Arguments, ResponseFileEncodings) {
       {"last odd byte", std::string("\xFF\xFE" "a\0b", 5), "a\xEF\xBF\xBD"},
       {"UTF-8 mark, invalid bytes", "\xEF\xBB\xBF" "a\xFF" "b\xED\xA0\x80" "c\xC3",
        "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "c\xEF\xBF\xBD"},
+      // An overlong form is three bad bytes, not one character.
+      {"UTF-8 mark, overlong", "\xEF\xBB\xBF" "\xE0\x80\x80" "d",
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "d"},
       // UTF-16 LE without a mark, as cmd /u writes it.
       {"UTF-16LE, no mark", std::string("m\0a\0i\0n\0.\0o\0\r\0\n\0", 16), "main.o\r\n"},
+      // ... judged by the whole file, not by a first line in ASCII.
+      {"UTF-16LE, no mark, later line not ASCII",
+       std::string("a\0\r\0\n\0\xE5\x5D\x77\x51", 10), "a\r\n\xE5\xB7\xA5\xE5\x85\xB7"},
       {"odd size: no UTF-16", std::string("a\0b", 3), std::string("a\0b", 3)},
       {"NUL in an even byte: no UTF-16", std::string("a\0\0\0", 4), std::string("a\0\0\0", 4)},
       {"no mark, valid UTF-8", "a\xC3\xA9\r\n", "a\xC3\xA9\r\n"},
