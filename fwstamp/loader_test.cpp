@@ -114,6 +114,7 @@ TEST(Loader, KnowsTheRecordTheHeaderCameFrom) {
       {"a record reaching into it", {kExtAppl, header, hexRecord(0, 0x08, "abcdefghi")}, -1},
       {"a record ending before it", {kExtAppl, header, hexRecord(0, 0x08, "abcdefgh")}, 1},
       {"a record starting after it", {kExtAppl, header, hexRecord(0, 0x20, "abc")}, 1},
+      {"a zero-length record at it", {kExtAppl, header, hexRecord(0, 0x10, "")}, 1},
       {"16 bytes elsewhere", {kExtAppl, hexRecord(0, 0x20, std::string(16, 'a'))}, -1},
       {"split over two records",
        {kExtAppl, hexRecord(0, 0x10, std::string(8, 'a')), hexRecord(0, 0x18, std::string(8, 'b'))},

@@ -14,10 +14,14 @@
 //           the first brings 8 bytes at most, the second fails (EIO)
 //   replace after the first fread, renames the file named by FAIL_IO_SOURCE
 //           over the one named by FAIL_IO_TARGET, as an atomic write does
+//   remove  after the first fread, deletes the file named by FAIL_IO_TARGET
 //   rewrite after the first fread, writes the first byte of the file named
 //           by FAIL_IO_TARGET again, in place, as a generator rewriting it does
 //   rewrite-keeping-times  the same, then puts the file's access and
 //           modification times back, as touch -r and cp -p do
+//   rewrite-same-second  the same within one second of the file clock:
+//           the file is written once more as it is opened for reading, at
+//           the start of a second, so that both writes fall in that second
 //   seek-update  fseeko of the stream opened for update only: the seek to
 //           the header record
 //   read-and-error  the first fread brings its data and sets the error
@@ -77,6 +81,38 @@ void trace(const char* format, const char* a = "", const char* b = "") {
 }
 int readCalls = 0;
 
+timespec coarseNow() {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return now;
+}
+
+// Writes the first byte of the file named by FAIL_IO_TARGET again, in place.
+// With `afterATick`, first waits until the file clock (which ticks every few
+// milliseconds) has moved past the file's change time, or a write in the
+// same tick would leave it as it was; with `keepTimes`, puts the access and
+// modification times back afterwards.
+void rewriteTarget(bool afterATick, bool keepTimes) {
+  const int fd = realOpen(std::getenv("FAIL_IO_TARGET"), O_RDWR);
+  if (fd < 0) return;
+  struct stat before {};
+  fstat(fd, &before);
+  timespec now = coarseNow();
+  while (afterATick && (now.tv_sec < before.st_ctim.tv_sec ||
+                        (now.tv_sec == before.st_ctim.tv_sec &&
+                         now.tv_nsec <= before.st_ctim.tv_nsec))) {
+    usleep(1000);
+    now = coarseNow();
+  }
+  char first;
+  if (pread(fd, &first, 1, 0) == 1) pwrite(fd, &first, 1, 0);
+  if (keepTimes) {
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    futimens(fd, times);
+  }
+  close(fd);
+}
+
 template <typename Open>
 int openFile(const char* name, const char* path, int flags, va_list ap) {
   static auto real = next<Open>(name);
@@ -87,6 +123,14 @@ int openFile(const char* name, const char* path, int flags, va_list ap) {
   }
   if (failing("trace"))
     trace("open %s %s\n", path, (flags & O_ACCMODE) == O_RDONLY ? "r" : "rw");
+  static bool sameSecondStarted = false;
+  if (failing("rewrite-same-second") && !sameSecondStarted && (flags & O_ACCMODE) == O_RDONLY &&
+      std::strcmp(path, std::getenv("FAIL_IO_TARGET")) == 0) {
+    sameSecondStarted = true;
+    const time_t second = coarseNow().tv_sec;
+    while (coarseNow().tv_sec == second) usleep(1000);
+    rewriteTarget(false, false);
+  }
   const int fd = real(path, flags, mode);
   const size_t length = std::strlen(path);
   if (fd >= 0 && fd < 1024 && failing("read-rsp"))
@@ -149,29 +193,11 @@ size_t fread(void* p, size_t size, size_t n, FILE* f) {
   }
   if (failing("replace") && readCalls == 1)
     std::rename(std::getenv("FAIL_IO_SOURCE"), std::getenv("FAIL_IO_TARGET"));
+  if (failing("remove") && readCalls == 1) std::remove(std::getenv("FAIL_IO_TARGET"));
   const bool keepTimes = failing("rewrite-keeping-times");
-  if ((failing("rewrite") || keepTimes) && readCalls == 1) {
-    const int fd = realOpen(std::getenv("FAIL_IO_TARGET"), O_RDWR);
-    struct stat before {};
-    if (keepTimes && fd >= 0 && fstat(fd, &before) == 0) {
-      // File times come from a clock that ticks every few milliseconds: a
-      // write in the tick the file was made in would leave its change time
-      // as it was.
-      timespec now;
-      do {
-        usleep(1000);
-        clock_gettime(CLOCK_REALTIME_COARSE, &now);
-      } while (now.tv_sec < before.st_ctim.tv_sec ||
-               (now.tv_sec == before.st_ctim.tv_sec && now.tv_nsec <= before.st_ctim.tv_nsec));
-    }
-    char first;
-    if (fd >= 0 && pread(fd, &first, 1, 0) == 1) pwrite(fd, &first, 1, 0);
-    if (keepTimes && fd >= 0) {
-      const timespec times[2] = {before.st_atim, before.st_mtim};
-      futimens(fd, times);
-    }
-    if (fd >= 0) close(fd);
-  }
+  const bool sameSecond = failing("rewrite-same-second");
+  if ((failing("rewrite") || keepTimes || sameSecond) && readCalls == 1)
+    rewriteTarget(keepTimes || sameSecond, keepTimes);
   if (failing("trace")) trace("fread\n");
   return got;
 }
