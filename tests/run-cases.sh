@@ -10,6 +10,8 @@
 #                           NAME (default fw.hex); may be repeated
 #     --file NAME=TEXT      write TEXT (printf %b escapes) into the work folder
 #     --env VAR=VALUE       set for the program's run
+#     --host-env VAR=VALUE  set for the whole run, the exec prefix (Wine) too,
+#                           also with --run (an empty VALUE counts as unset)
 #     --prog NAME           the program to run (default: $PROG)
 #     --copy PROG:NAME      copy the built program PROG into the work folder
 #                           as NAME (a path below it); may be repeated
@@ -37,6 +39,9 @@
 #     --setup CMD           run in the work folder before the program
 #     --merged              standard error goes where standard output goes,
 #                           so --stdout holds both in the order written
+#     --terminal            the program runs at a terminal of its own (on Windows
+#                           under Wine: a console); --stdout holds what the
+#                           terminal got, standard output and error together
 #
 # ARGS are passed as given; the program runs in its work folder. The
 # environment selects the platform:
@@ -79,12 +84,13 @@ case_() {
   local name=$1; shift
   local prog=$PROG status=0 stdout= stdout_file= stderr= stderr_like= after= first_in=
   local run= only= via_cmd= merged= detached= kill_after= hold= unescape=
-  local -a ins=() files=() envs=() checks=() copies=() setups=()
+  local -a ins=() files=() envs=() host_envs=() checks=() copies=() setups=() terminal=()
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
     case $1 in
       --in) ins+=("$2"); shift 2 ;;
       --file) files+=("$2"); shift 2 ;;
       --env) envs+=("$2"); shift 2 ;;
+      --host-env) host_envs+=("$2"); shift 2 ;;
       --prog) prog=$2; shift 2 ;;
       --copy) copies+=("$2"); shift 2 ;;
       --run) run=$2; shift 2 ;;
@@ -103,6 +109,7 @@ case_() {
       --check) checks+=("$2"); shift 2 ;;
       --setup) setups+=("$2"); shift 2 ;;
       --merged) merged=1; shift ;;
+      --terminal) terminal=(python3 "$here/at-a-terminal.py"); shift ;;
       *) echo "case $name: unknown option $1" >&2; exit 2 ;;
     esac
   done
@@ -146,10 +153,11 @@ case_() {
   # after timeout, which it must not reach.
   local -a preload=()
   (cd "$dir" && if [ -n "$merged" ]; then exec 2>&1; else exec 2>"$work_root/$name.err"; fi &&
+      for item in "${host_envs[@]}"; do export "$item"; done &&
       for item in "${envs[@]}"; do
         if [[ $item == LD_PRELOAD=* ]]; then preload=(env "$item"); else export "$item"; fi
       done &&
-      exec timeout 120 "${preload[@]}" $EXEC_PREFIX "${command[@]}" "$@" </dev/null) >"$work_root/$name.out"
+      exec timeout 120 "${terminal[@]}" "${preload[@]}" $EXEC_PREFIX "${command[@]}" "$@" </dev/null) >"$work_root/$name.out"
   actual=$?
 
   local problems=()
