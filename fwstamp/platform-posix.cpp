@@ -31,11 +31,11 @@ int openRegular(const char* name, int access, struct stat& st) {
   return fd;
 }
 
-bool refusedForPermission(int error) {
+}  // namespace
+
+bool refusedForPermission(unsigned long error) {
   return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
 }
-
-}  // namespace
 
 HexFile openHexFile(const char* name) {
   struct stat st;
@@ -50,14 +50,14 @@ HexFile openHexFile(const char* name) {
 }
 
 bool mayWrite(const char* name) {
-  return faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) == 0 || !refusedForPermission(errno);
+  return faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) == 0 || !refusedForPermission(static_cast<unsigned long>(errno));
 }
 
 UpdateFile openForUpdate(const char* name, const FileIdentity& loaded) {
   struct stat st;
   const int fd = openRegular(name, O_RDWR, st);
   if (fd < 0)
-    return {refusedForPermission(errno) ? UpdateFile::Status::NotWritable
+    return {refusedForPermission(static_cast<unsigned long>(errno)) ? UpdateFile::Status::NotWritable
                                         : UpdateFile::Status::Changed,
             nullptr};
   if (!(identityOf(st) == loaded)) {

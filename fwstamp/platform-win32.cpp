@@ -83,12 +83,12 @@ FILE* streamOf(HANDLE h, bool update) {
   return stream;
 }
 
-bool refusedForPermission(DWORD error) {
+}  // namespace
+
+bool refusedForPermission(unsigned long error) {
   return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ||
          error == ERROR_SHARING_VIOLATION;
 }
-
-}  // namespace
 
 HexFile openHexFile(const char* name) {
   const std::wstring path = wide(name);

@@ -33,6 +33,12 @@ HexFile openHexFile(const char* name);
 // that a run that fails opens nothing for writing.
 bool mayWrite(const char* name);
 
+// Whether the system's error for a refused open (errno, or GetLastError() on
+// Windows) says the file may not be written, rather than that it is gone or
+// changed meanwhile: the first is "Cannot open out file", the second
+// "Cannot write out file".
+bool refusedForPermission(unsigned long error);
+
 // Opens the file for update, for the one write of the stamp, when it is
 // still the file loaded (`loaded`); else says why not.
 struct UpdateFile {
@@ -51,8 +57,9 @@ void openStandardStreams();
 bool seekFile(FILE* stream, unsigned long long pos);
 
 // Writes a file name (UTF-8 on Windows) to standard output so that it reads
-// correctly where it goes: on a Windows console as characters, elsewhere
-// as the bytes.
+// correctly where it goes: on a Windows console as characters, to a file or
+// a pipe on Windows as UTF-8 with an unpaired surrogate shown as U+FFFD, on
+// POSIX as the bytes.
 void printName(const char* name);
 
 #ifdef _WIN32

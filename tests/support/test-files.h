@@ -4,6 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -80,4 +85,26 @@ inline std::string writeTemp(const std::string& name,
 inline std::string readFile(const std::string& path) {
   std::ifstream in(pathFromUtf8(path), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What `write` writes to `stream` (stdout or stderr), which goes to a file
+// meanwhile: as a program's output reads when it is sent to a file or a pipe.
+template <typename Write>
+std::string capturedOutput(FILE* stream, const std::string& name, Write write) {
+#ifdef _WIN32
+  const auto dup = _dup;
+  const auto dup2 = _dup2;
+  const auto close = _close;
+#endif
+  const std::string path = tempPath(name);
+  FILE* file = openFile(path, "wb");
+  std::fflush(stream);
+  const int saved = dup(fileno(stream));
+  dup2(fileno(file), fileno(stream));
+  write();
+  std::fflush(stream);
+  dup2(saved, fileno(stream));
+  close(saved);
+  std::fclose(file);
+  return readFile(path);
 }

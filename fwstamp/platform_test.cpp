@@ -1,0 +1,40 @@
+#include "platform.h"
+
+#include <cerrno>
+
+#include "gtest/gtest.h"
+#include "test-files.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+// A refusal of the open for writing is told as "Cannot open out file"; a
+// file gone or replaced meanwhile is a changed file ("Cannot write out file").
+TEST(Platform, RefusalsForPermissionAreToldApartFromAChangedFile) {
+#ifdef _WIN32
+  // An ACL, the read-only attribute and another process's sharing all refuse.
+  for (unsigned long refused : {ERROR_ACCESS_DENIED, ERROR_WRITE_PROTECT, ERROR_SHARING_VIOLATION})
+    EXPECT_TRUE(refusedForPermission(refused)) << refused;
+  for (unsigned long gone : {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND})
+    EXPECT_FALSE(refusedForPermission(gone)) << gone;
+#else
+  for (int refused : {EACCES, EPERM, EROFS, ETXTBSY})
+    EXPECT_TRUE(refusedForPermission(static_cast<unsigned long>(refused))) << refused;
+  for (int gone : {ENOENT, ENOTDIR})
+    EXPECT_FALSE(refusedForPermission(static_cast<unsigned long>(gone))) << gone;
+#endif
+}
+
+// Sent to a file or a pipe, a name reads as text where text is UTF-16
+// (Windows: an unpaired surrogate, which a name may hold, as U+FFFD) and is
+// the bytes as given on POSIX.
+TEST(Platform, NameToAFileOrAPipe) {
+  const std::string name = "fw-\xED\xA0\x80.hex";
+  const std::string out = capturedOutput(stdout, "out", [&] { printName(name.c_str()); });
+#ifdef _WIN32
+  EXPECT_EQ(out, "fw-\xEF\xBF\xBD.hex");
+#else
+  EXPECT_EQ(out, name);
+#endif
+}
