@@ -119,3 +119,28 @@ size_t utf16Length(const std::string& utf8) {
   }
   return units;
 }
+
+WindowsCreation windowsCreation(bool hasConsole, bool hasJob, bool jobListTaken) {
+  WindowsCreation creation;
+  creation.noWindow = !hasConsole;
+  if (hasJob)
+    creation.job = jobListTaken ? WindowsCreation::Job::FromCreation
+                                : WindowsCreation::Job::Suspended;
+  return creation;
+}
+
+bool wrapperOutlives(ConsoleEvent event) {
+  switch (event) {
+    case ConsoleEvent::CtrlC:
+    case ConsoleEvent::CtrlBreak:
+      // The key reached the interpreter as well: it decides.
+      return true;
+    case ConsoleEvent::Close:
+    case ConsoleEvent::Logoff:
+    case ConsoleEvent::Shutdown:
+      // The system ends the console's processes once their handlers return,
+      // whatever they answer; the job then ends whatever is left.
+      return true;
+  }
+  return false;
+}

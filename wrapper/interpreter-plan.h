@@ -78,6 +78,33 @@ constexpr size_t kCreateProcessLimit = 32767;  // with the terminating NUL
 std::string findProgram(const std::string& name, const std::string& firstFolder,
                         const std::string& path, const IsFile& isFile);
 
+// Windows: how each program of the plan is created.
+struct WindowsCreation {
+  // The handles the caller made inheritable pass on, the standard ones among
+  // them: a tool whose output the caller redirected writes there.
+  bool inheritHandles = true;
+  // The wrapper's own three standard handles, given explicitly, whatever the
+  // wrapper was started with.
+  bool standardHandles = true;
+  // Started without a console (DETACHED_PROCESS), the wrapper gives its
+  // children none either, rather than a new console window.
+  bool noWindow = false;
+  // How the program gets into the wrapper's kill-on-close job: from its
+  // creation (a job list attribute, Windows 10 and later), or started
+  // suspended and put in before it runs (older systems), or not at all.
+  enum class Job { None, FromCreation, Suspended } job = Job::None;
+};
+
+WindowsCreation windowsCreation(bool hasConsole, bool hasJob, bool jobListTaken);
+
+// Windows console events while the interpreter runs.
+enum class ConsoleEvent { CtrlC, CtrlBreak, Close, Logoff, Shutdown };
+
+// Whether the wrapper's handler takes the event, so that the wrapper lives
+// on until the interpreter, which got the event too, has ended and its
+// status is passed back.
+bool wrapperOutlives(ConsoleEvent event);
+
 // Whether a program is cmd.exe, judged by its file name.
 bool isCmdExe(const std::string& program);
 

@@ -168,3 +168,36 @@ TEST(InterpreterPlan, CmdExeIsKnownByItsFileName) {
   for (const char* other : {"C:\\tools\\recorder.exe", "xcmd.exe", "cmd.exe\\sh.exe"})
     EXPECT_FALSE(isCmdExe(other)) << other;
 }
+
+// The caller's redirections reach the tool through inherited handles, and
+// the wrapper's own standard handles are given, in every case; the job is
+// entered from the creation wherever the system takes the job list.
+TEST(InterpreterPlan, WindowsCreation) {
+  using Job = WindowsCreation::Job;
+  const struct {
+    bool console, job, jobList;
+    bool noWindow;
+    Job entry;
+  } cases[] = {
+      {true, true, true, false, Job::FromCreation},
+      {true, true, false, false, Job::Suspended},
+      {false, true, true, true, Job::FromCreation},
+      {true, false, true, false, Job::None},
+      {false, false, false, true, Job::None},
+  };
+  for (const auto& c : cases) {
+    const WindowsCreation creation = windowsCreation(c.console, c.job, c.jobList);
+    EXPECT_TRUE(creation.inheritHandles);
+    EXPECT_TRUE(creation.standardHandles);
+    EXPECT_EQ(creation.noWindow, c.noWindow) << c.console;
+    EXPECT_EQ(creation.job, c.entry) << c.job << c.jobList;
+  }
+}
+
+// Ctrl-C and Ctrl-Break are the interpreter's to decide on: the wrapper
+// takes them and waits for it; so it does for the rest.
+TEST(InterpreterPlan, WindowsConsoleEventsLeaveTheWrapperWaiting) {
+  for (ConsoleEvent event : {ConsoleEvent::CtrlC, ConsoleEvent::CtrlBreak, ConsoleEvent::Close,
+                             ConsoleEvent::Logoff, ConsoleEvent::Shutdown})
+    EXPECT_TRUE(wrapperOutlives(event)) << static_cast<int>(event);
+}

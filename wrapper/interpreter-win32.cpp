@@ -29,7 +29,17 @@ std::wstring systemFolder() {
 // While the interpreter runs, Ctrl-C and Ctrl-Break are its to decide on:
 // the wrapper lives on until it has ended and passes its status back. A
 // handler, not SetConsoleCtrlHandler(NULL, TRUE), which children inherit.
-BOOL WINAPI keepRunning(DWORD) { return TRUE; }
+BOOL WINAPI keepRunning(DWORD type) {
+  ConsoleEvent event = ConsoleEvent::Close;
+  switch (type) {
+    case CTRL_C_EVENT: event = ConsoleEvent::CtrlC; break;
+    case CTRL_BREAK_EVENT: event = ConsoleEvent::CtrlBreak; break;
+    case CTRL_LOGOFF_EVENT: event = ConsoleEvent::Logoff; break;
+    case CTRL_SHUTDOWN_EVENT: event = ConsoleEvent::Shutdown; break;
+    default: break;
+  }
+  return wrapperOutlives(event) ? TRUE : FALSE;
+}
 
 // A job that ends every process in it when the wrapper ends, however it
 // ends: cmd.exe and the tool die with the wrapper. Null when the system
@@ -92,34 +102,34 @@ class JobAttribute {
 // wrapper was started with, inside the job. 0 when started, else the error.
 DWORD start(const std::wstring& program, std::wstring commandLine, HANDLE job,
             PROCESS_INFORMATION& process) {
+  const JobAttribute attribute(job);
+  const WindowsCreation creation =
+      windowsCreation(GetConsoleWindow() != nullptr, job != nullptr, attribute.list() != nullptr);
   STARTUPINFOEXW startup{};
   startup.StartupInfo.cb = sizeof startup.StartupInfo;
-  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-  startup.StartupInfo.hStdInput = inheritable(STD_INPUT_HANDLE);
-  startup.StartupInfo.hStdOutput = inheritable(STD_OUTPUT_HANDLE);
-  startup.StartupInfo.hStdError = inheritable(STD_ERROR_HANDLE);
-  DWORD flags = 0;
-  // Started without a console (DETACHED_PROCESS), the wrapper gives its
-  // children none either, rather than a new console window.
-  if (!GetConsoleWindow()) flags |= CREATE_NO_WINDOW;
-  const JobAttribute attribute(job);
-  if (job && attribute.list()) {
+  if (creation.standardHandles) {
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = inheritable(STD_INPUT_HANDLE);
+    startup.StartupInfo.hStdOutput = inheritable(STD_OUTPUT_HANDLE);
+    startup.StartupInfo.hStdError = inheritable(STD_ERROR_HANDLE);
+  }
+  DWORD flags = creation.noWindow ? CREATE_NO_WINDOW : 0;
+  if (creation.job == WindowsCreation::Job::FromCreation) {
     startup.StartupInfo.cb = sizeof startup;
     startup.lpAttributeList = attribute.list();
     flags |= EXTENDED_STARTUPINFO_PRESENT;
-  } else if (job) {
-    // Older systems: started suspended and put in the job before it runs;
-    // the wrapper's end between the two leaves it suspended.
+  } else if (creation.job == WindowsCreation::Job::Suspended) {
     flags |= CREATE_SUSPENDED;
   }
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags,
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
+                      creation.inheritHandles ? TRUE : FALSE, flags,
                       nullptr, nullptr, &startup.StartupInfo, &process))
     return GetLastError();
 #ifdef WRAPPER_DIES_AT_CREATION
   // A test build's wrapper ends the moment the interpreter exists.
   TerminateProcess(GetCurrentProcess(), 1);
 #endif
-  if (flags & CREATE_SUSPENDED) {
+  if (creation.job == WindowsCreation::Job::Suspended) {
     AssignProcessToJobObject(job, process.hProcess);
     ResumeThread(process.hThread);
   }
