@@ -90,6 +90,25 @@ broken_header_fails() {
 }
 check broken-header-fails-the-build-and-leaves-no-hex broken_header_fails
 
+# The manual's make recipe on the same ELF files: a stamped HEX file from
+# the good one; from the one with the broken header, a failure and neither
+# the HEX file nor its temporary one.
+make_recipe() {
+  local dir=$1 status
+  mkdir -p "$work/make-$dir" && cp "$work/$dir/app" "$work/make-$dir/app.elf" || return 1
+  PATH=$prefix/bin:$PATH make -C "$work/make-$dir" -f "$project/stamp.mk" >"$work/make-$dir.out" 2>&1
+  status=$?
+  cat "$work/make-$dir.out"
+  return $status
+}
+make_recipe_stamps() {
+  make_recipe good && hex_checksum_ok "$work/make-good/app.hex" &&
+    cmp "$work/make-good/app.hex" "$work/good/app.hex" &&
+    ! make_recipe broken && grep -q "^Invalid file header" "$work/make-broken.out" &&
+    [ ! -e "$work/make-broken/app.hex" ] && [ ! -e "$work/make-broken/app.hex.unstamped" ]
+}
+check make-recipe-stamps-or-leaves-nothing make_recipe_stamps
+
 unknown_model_refused() {
   cmake -S "$project" -B "$work/unknown" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
     -DMODEL=ZR5 >"$work/unknown.out" 2>&1

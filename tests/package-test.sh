@@ -32,17 +32,43 @@ named() {
 }
 check package-named-for-the-version named
 
-holds_programs_and_readme() {
-  local doc=$root/share/doc/fwtools
-  [ -n "$windows" ] && doc=$root/doc
-  ls -R "$root"
-  [ -x "$bin/fwstamp$exe" ] && [ -x "$bin/toolshim$exe" ] && [ -x "$bin/linkshim$exe" ] &&
-    [ -f "$doc/README.md" ] && [ -f "$root/lib/cmake/fwtools/fwtoolsConfig.cmake" ] &&
-    [ -f "$root/lib/cmake/fwtools/fwtoolsConfigVersion.cmake" ] &&
-    [ -f "$root/lib/cmake/fwtools/fwtoolsStampHex.cmake" ] &&
-    [ "$(find "$root" -type f | wc -l)" = 7 ]
+# Exactly these files: the programs, the README with the manual's pages
+# beside it as its links name them (and on Linux the copyright file), the
+# CMake package.
+holds_programs_docs_and_the_cmake_package() {
+  local doc=share/doc/fwtools page
+  [ -n "$windows" ] && doc=doc
+  {
+    printf '%s\n' "bin/fwstamp$exe" "bin/toolshim$exe" "bin/linkshim$exe" "$doc/README.md" \
+      lib/cmake/fwtools/fwtoolsConfig.cmake lib/cmake/fwtools/fwtoolsConfigVersion.cmake \
+      lib/cmake/fwtools/fwtoolsStampHex.cmake
+    [ -n "$windows" ] || echo "$doc/copyright"
+    for page in "$here"/../docs/*.md; do echo "$doc/docs/$(basename "$page")"; done
+  } | sort >"$work/files.want"
+  (cd "$root" && find . -type f | sed 's|^\./||' | sort) >"$work/files.got"
+  diff "$work/files.want" "$work/files.got" &&
+    [ -x "$bin/fwstamp$exe" ] && [ -x "$bin/toolshim$exe" ] && [ -x "$bin/linkshim$exe" ]
 }
-check holds-the-programs-the-readme-and-the-cmake-package holds_programs_and_readme
+check holds-the-programs-the-docs-and-the-cmake-package holds_programs_docs_and_the_cmake_package
+
+# The Debian package made beside the .tar.gz: the same files below /usr,
+# the programs byte for byte, no dependencies. (tests/deb-test.sh installs
+# it in a bare root.)
+deb=$(find "$(dirname "$package")" -maxdepth 1 -name "fwtools_${version}_*.deb" | head -n 1)
+deb_holds_the_same_files() {
+  dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | sort >deb.files &&
+    (cd "$root" && find . -type f | sed 's|^\./||' | sort) >tar.files &&
+    diff tar.files deb.files && dpkg-deb -x "$deb" deb-root || return 1
+  local program
+  for program in fwstamp toolshim linkshim; do
+    cmp "deb-root/usr/bin/$program" "$root/bin/$program" || return 1
+  done
+  dpkg-deb -f "$deb" Package Version Architecture Depends
+  [ -z "$(dpkg-deb -f "$deb" Depends)" ] && [ "$(dpkg-deb -f "$deb" Version)" = "$version" ]
+}
+if [ -z "$windows" ] && [ -n "$deb" ]; then
+  check deb-holds-the-same-files-below-usr deb_holds_the_same_files
+fi
 
 install_gives_the_package() {
   cmake --install "$build" --prefix "$work/installed" >/dev/null &&
