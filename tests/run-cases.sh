@@ -40,8 +40,9 @@
 #     --merged              standard error goes where standard output goes,
 #                           so --stdout holds both in the order written
 #     --terminal            the program runs at a terminal of its own (on Windows
-#                           under Wine: a console); --stdout holds what the
-#                           terminal got, standard output and error together
+#                           under Wine: a console; skipped on Windows itself);
+#                           --stdout holds what the terminal got, standard
+#                           output and error together
 #
 # ARGS are passed as given; the program runs in its work folder. The
 # environment selects the platform:
@@ -116,6 +117,11 @@ case_() {
   [ "${1:-}" = -- ] && shift
   if [ -n "$only" ] && [ "$only" != "$PLATFORM" ]; then
     printf 'skip   %s (%s only)\n' "$name" "$only"
+    return
+  fi
+  # A pty gives a program a console under Wine; Windows itself has no pty.
+  if [ ${#terminal[@]} -gt 0 ] && [ "$PLATFORM" = windows ] && [ -z "$EXEC_PREFIX" ]; then
+    printf 'skip   %s (at a terminal: under Wine only)\n' "$name"
     return
   fi
   local dir=$work_root/$name
