@@ -92,19 +92,25 @@ inline std::string readFile(const std::string& path) {
 template <typename Write>
 std::string capturedOutput(FILE* stream, const std::string& name, Write write) {
 #ifdef _WIN32
-  const auto dup = _dup;
-  const auto dup2 = _dup2;
-  const auto close = _close;
+  const auto fileNumber = [](FILE* f) { return _fileno(f); };
+  const auto duplicate = [](int fd) { return _dup(fd); };
+  const auto duplicateTo = [](int fd, int to) { return _dup2(fd, to); };
+  const auto closeNumber = [](int fd) { return _close(fd); };
+#else
+  const auto fileNumber = [](FILE* f) { return fileno(f); };
+  const auto duplicate = [](int fd) { return dup(fd); };
+  const auto duplicateTo = [](int fd, int to) { return dup2(fd, to); };
+  const auto closeNumber = [](int fd) { return close(fd); };
 #endif
   const std::string path = tempPath(name);
   FILE* file = openFile(path, "wb");
   std::fflush(stream);
-  const int saved = dup(fileno(stream));
-  dup2(fileno(file), fileno(stream));
+  const int saved = duplicate(fileNumber(stream));
+  duplicateTo(fileNumber(file), fileNumber(stream));
   write();
   std::fflush(stream);
-  dup2(saved, fileno(stream));
-  close(saved);
+  duplicateTo(saved, fileNumber(stream));
+  closeNumber(saved);
   std::fclose(file);
   return readFile(path);
 }
