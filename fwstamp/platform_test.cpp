@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include <cerrno>
+#include <initializer_list>
 
 #include "gtest/gtest.h"
 #include "test-files.h"
@@ -14,9 +15,10 @@
 TEST(Platform, RefusalsForPermissionAreToldApartFromAChangedFile) {
 #ifdef _WIN32
   // An ACL, the read-only attribute and another process's sharing all refuse.
-  for (unsigned long refused : {ERROR_ACCESS_DENIED, ERROR_WRITE_PROTECT, ERROR_SHARING_VIOLATION})
+  using Errors = std::initializer_list<unsigned long>;
+  for (unsigned long refused : Errors{ERROR_ACCESS_DENIED, ERROR_WRITE_PROTECT, ERROR_SHARING_VIOLATION})
     EXPECT_TRUE(refusedForPermission(refused)) << refused;
-  for (unsigned long gone : {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND})
+  for (unsigned long gone : Errors{ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND})
     EXPECT_FALSE(refusedForPermission(gone)) << gone;
 #else
   for (int refused : {EACCES, EPERM, EROFS, ETXTBSY})
