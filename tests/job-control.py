@@ -102,7 +102,7 @@ def wrapper_pid(shell):
 
 
 def main(scenario, place=None, signame=None):
-    for name in ("started", "answer", "toolpid"):
+    for name in ("started", "answer", "toolpid", "status"):
         if os.path.exists(name):
             os.remove(name)
     env = dict(os.environ, PS1="$ ", TERM="dumb", HISTFILE="/dev/null")
@@ -162,8 +162,6 @@ def main(scenario, place=None, signame=None):
                                  lambda: not alive(tool_pid()))
         elif scenario == "signal-alone" and place in ("foreground", "background"):
             sig = getattr(signal, "SIG" + signame)
-            if os.path.exists("status"):
-                os.remove("status")
             typed("./loop-wrapper.exe" + (" &" if place == "background" else "") + "\n")
             ok = wait_for(fd, "the tool started", started)
             if place == "foreground":
