@@ -203,22 +203,36 @@ read answer </dev/tty
 echo "$answer" >answer
 SH
 chmod +x ask.exe
-tool_reads_the_terminal() {
+# Starts WRAPPER at a terminal of its own, types a line there once its tool
+# has started, and checks that the tool got it into "answer" and that the
+# wrapper ended. HOW: "redirected", every stream of the wrapper away from the
+# terminal; "no-dev-tty", the streams at the terminal but /dev without its
+# tty node (a container's or chroot's /dev), in a mount namespace.
+answers_at_a_terminal() {  # how wrapper
   rm -f started answer
-  env -u COMSPEC python3 - <<'PY'
-import os, pty, signal, sys, time
+  env -u COMSPEC python3 - "$@" <<'PY'
+import os, pty, select, signal, sys, time
+how, wrapper = sys.argv[1:3]
 pid, fd = pty.fork()
 if pid == 0:
-    null = os.open("/dev/null", os.O_RDWR)
-    log = os.open("ask.log", os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
-    os.dup2(null, 0); os.dup2(log, 1); os.dup2(log, 2)
-    os.execv("./ask-wrapper.exe", ["./ask-wrapper.exe"])
+    if how == "redirected":
+        null = os.open("/dev/null", os.O_RDWR)
+        log = os.open("ask.log", os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
+        os.dup2(null, 0); os.dup2(log, 1); os.dup2(log, 2)
+        os.execv(wrapper, [wrapper])
+    os.execvp("unshare", ["unshare", "-m", "sh", "-c",
+                          "mount -t tmpfs none /dev && exec " + wrapper])
 for _ in range(200):
     if os.path.exists("started"):
         break
     time.sleep(0.05)
 os.write(fd, b"secret\n")
-for _ in range(100):
+for _ in range(200):
+    try:
+        if select.select([fd], [], [], 0)[0]:
+            os.read(fd, 1024)  # the terminal's echo, so that it never fills
+    except OSError:
+        pass
     done, status = os.waitpid(pid, os.WNOHANG)
     if done:
         break
@@ -226,14 +240,25 @@ for _ in range(100):
 else:
     os.killpg(os.getpgid(pid), signal.SIGKILL)
     os.waitpid(pid, 0)
-    print("the wrapper was still waiting: the tool could not read the terminal")
+    print("the wrapper was still waiting: the tool could not use the terminal")
     sys.exit(1)
 answer = open("answer").read() if os.path.exists("answer") else ""
-print("answer:", repr(answer))
-sys.exit(0 if answer == "secret\n" else 1)
+print("answer:", repr(answer), "status", os.waitstatus_to_exitcode(status))
+sys.exit(0 if answer == "secret\n" and os.waitstatus_to_exitcode(status) == 0 else 1)
 PY
 }
-check tool-reads-the-terminal-with-streams-redirected tool_reads_the_terminal
+check tool-reads-the-terminal-with-streams-redirected answers_at_a_terminal redirected ./ask-wrapper.exe
+# Without /dev/tty the terminal is judged by the standard streams: the tool
+# stays in the terminal's foreground, reads it and sets its modes.
+cp "$BIN_DIR/toolshim" stdin-ask-wrapper.exe
+cat >stdin-ask.exe <<'SH'
+#!/bin/sh
+touch started
+read answer
+stty -echo && stty echo && echo "$answer" >answer
+SH
+chmod +x stdin-ask.exe
+check tool-uses-the-terminal-without-dev-tty answers_at_a_terminal no-dev-tty ./stdin-ask-wrapper.exe
 
 # SIGKILL to the caller's whole group (timeout -s KILL, CI runners' killpg)
 # ends the tool too, though the wrapper cannot catch it.
@@ -260,6 +285,7 @@ check killpg-kill-ends-the-tool killed_with_the_callers_group killpg
 cat >careful.exe <<'SH'
 #!/bin/sh
 trap 'sleep 1; touch cleaned; exit 5' TERM
+echo $$ >toolpid
 touch started
 sleep 5 & wait
 SH
@@ -279,6 +305,163 @@ sigterm_waits_for_the_clean_up() {
   [ $status = 143 ] && [ $cleaned = yes ]
 }
 check sigterm-waits-for-the-tools-clean-up sigterm_waits_for_the_clean_up
+
+# Where the wrapper's waits end. Each wait below has a deadline only for
+# what happens at once when the wrapper is right; the checks decide by what
+# was left behind, never by time.
+# Waits up to ten seconds for process PID to be gone; says so when not.
+gone() {  # pid
+  local i
+  for ((i = 0; i < 200; i++)); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
+  echo "process $1 is still there"
+  return 1
+}
+# Ends a wrapper still running after a failed check; its watch ends the
+# tool's group.
+end_for_good() {  # pid
+  kill -KILL "$1"
+  wait "$1" 2>/dev/null
+}
+
+# The interpreter's status comes back only when the interpreter has ended:
+# an orphan the tool left, reaped first, is not the interpreter.
+cat >orphan-first.exe <<'SH'
+#!/bin/sh
+(true &)
+sleep 1
+touch finished
+exit 3
+SH
+chmod +x orphan-first.exe
+cp "$BIN_DIR/toolshim" orphan-first-wrapper.exe
+orphan_reaped_first() {
+  rm -f finished
+  env -u COMSPEC ./orphan-first-wrapper.exe
+  local status=$?
+  echo "status $status"; ls
+  [ $status = 3 ] && [ -e finished ]
+}
+check status-is-the-interpreters-not-an-orphans orphan_reaped_first
+
+# After a relayed SIGTERM the wrapper waits for every process of the tool's
+# group, not only the first to end: a helper that cleans up slowly and one
+# that ends at once.
+cat >helpers.exe <<'SH'
+#!/bin/sh
+(trap 'sleep 1; touch cleaned; exit 0' TERM; touch started; while :; do sleep 0.05; done) &
+(trap 'exit 0' TERM; while :; do sleep 0.05; done) &
+wait
+SH
+chmod +x helpers.exe
+cp "$BIN_DIR/toolshim" helpers-wrapper.exe
+waits_for_every_helper() {
+  rm -f started cleaned
+  env -u COMSPEC ./helpers-wrapper.exe &
+  local pid=$!
+  tool_started
+  kill -TERM $pid
+  wait $pid
+  local status=$?
+  local cleaned=no
+  [ -e cleaned ] && cleaned=yes
+  echo "status $status, the slow helper had cleaned up: $cleaned"
+  [ $status = 143 ] && [ $cleaned = yes ]
+}
+check sigterm-waits-for-every-helper-of-the-tool waits_for_every_helper
+
+# A tool stopped (kill -STOP) when SIGTERM reaches the wrapper is continued,
+# or the request to end stays pending and the wrapper waits for ever.
+stopped_tool_is_continued() {
+  rm -f started toolpid cleaned
+  env -u COMSPEC ./careful-wrapper.exe ';' true &
+  local pid=$!
+  tool_started
+  local tool i
+  tool=$(cat toolpid)
+  kill -STOP "$tool"
+  for ((i = 0; i < 200; i++)); do [ "$(cut -d' ' -f3 /proc/$tool/stat)" = T ] && break; sleep 0.05; done
+  kill -TERM $pid
+  gone $pid || { end_for_good $pid; return 1; }
+  wait $pid
+  local status=$?
+  echo "status $status"
+  [ $status = 143 ]
+}
+check sigterm-continues-a-stopped-tool stopped_tool_is_continued
+
+# Any signal sent to the tool's group but SIGKILL leaves the watch in place:
+# a SIGKILL of the wrapper afterwards still ends the tool. The tool is its
+# own interpreter (COMSPEC) and ignores the signals itself.
+cat >hardy.exe <<'SH'
+#!/bin/sh
+trap '' USR1 USR2 ALRM 32 33
+echo $$ >toolpid
+touch started
+while [ ! -e go ]; do sleep 0.05; done
+touch finished
+SH
+chmod +x hardy.exe
+cp "$BIN_DIR/toolshim" hardy-wrapper.exe
+watch_survives() {  # signal
+  rm -f started finished go
+  COMSPEC=./hardy.exe ./hardy-wrapper.exe &
+  local pid=$!
+  tool_started
+  local tool group
+  tool=$(cat toolpid)
+  group=$(ps -o pgid= -p "$tool")
+  kill -"$1" -- -${group// /}
+  kill -KILL $pid
+  wait $pid
+  gone "$tool" || { kill -KILL -- -${group// /}; return 1; }
+}
+for sig in USR1 USR2 ALRM 32 33; do
+  check "sig$sig-to-the-tools-group-leaves-the-watch" watch_survives $sig
+done
+
+# In a pid namespace (unshare -fp, bwrap --unshare-pid: the sandboxes build
+# steps run in) the caller's process group lies outside and reads as 0: the
+# wrapper still ends after SIGTERM, once the tool has cleaned up.
+in_a_pid_namespace() {  # unshare or bwrap
+  rm -f cleaned started ns.out
+  local run=(unshare --pid --fork --kill-child)
+  [ "$1" = bwrap ] && run=(bwrap --dev-bind / / --unshare-pid --die-with-parent --chdir "$PWD")
+  timeout -k 5 60 "${run[@]}" sh -c 'env -u COMSPEC ./careful-wrapper.exe ";" true & pid=$!
+    while [ ! -e started ]; do sleep 0.05; done
+    kill -TERM $pid; wait $pid; echo "status $?"' >ns.out
+  echo "timeout's status $?"; cat ns.out
+  [ "$(cat ns.out)" = "status 143" ] && [ -e cleaned ]
+}
+check sigterm-in-a-pid-namespace in_a_pid_namespace unshare
+if command -v bwrap >/dev/null; then
+  check sigterm-in-a-bwrap-sandbox in_a_pid_namespace bwrap
+else
+  echo "skip   sigterm-in-a-bwrap-sandbox (no bwrap)"
+fi
+
+# A build tool as process 1 of its pid namespace (a container without an
+# init) reaps nothing: the wrapper leaves it no process and no zombie of its
+# own, ending normally, failing, or ended by a signal.
+cat >run.exe <<'SH'
+#!/bin/sh
+eval "$*"
+SH
+chmod +x run.exe
+cp "$BIN_DIR/toolshim" run-wrapper.exe
+nothing_left_for_process_1() {
+  timeout -k 5 60 unshare --pid --fork --kill-child --mount-proc python3 - <<'PY'
+import os, subprocess, sys
+os.environ.pop("COMSPEC", None)
+# The last: the interpreter itself ends by SIGTERM, and so does the wrapper.
+for line in ["true", "exit 3", "true ; kill -TERM $$"] * 3:
+    print(line, "->", subprocess.run(["./run-wrapper.exe"] + line.split()).returncode)
+left = [name for name in os.listdir("/proc") if name.isdigit() and name != "1"]
+for name in left:
+    print("left:", open(f"/proc/{name}/stat").read().strip())
+sys.exit(1 if left else 0)
+PY
+}
+check nothing-left-for-a-process-1-that-reaps-nothing nothing_left_for_process_1
 
 # Started with standard output closed, the wrapper opens the null device in
 # its place first: the tool finds it open, and no file takes its number.

@@ -8,20 +8,24 @@
 class GroupWatch {
  public:
   // Forks the watch, which leads a new process group that the interpreter
-  // then joins: the group is watched from before anything runs in it.
-  // Signals to be relayed must be blocked by the caller. False when no
-  // watch could be started.
+  // then joins: the group is watched from before anything runs in it, and
+  // its number stays the watch's until the wrapper has waited for the
+  // watch. Signals to be relayed must be blocked by the caller. False when
+  // no watch could be started.
   bool start();
   // The group the interpreter joins; 0 without a watch.
   pid_t group() const { return pid_; }
-  // The watch leaves the group for the caller's, so that the wrapper can
-  // wait for the processes left in it; it still watches from there.
-  void leaveGroup();
-  // Done: the watch ends without touching the group. The wrapper does not
-  // wait for it.
+  // Done: the watch ends without touching the group, and the wrapper waits
+  // for it, so that no process and no zombie of the wrapper's is left.
   void finish();
 
  private:
   pid_t pid_ = 0;
   int done_ = -1;
 };
+
+// The watch is not among the children that waitpid(-1) or waitpid(-group)
+// sees without this flag (it is started as a "clone" child), so the
+// wrapper's waits for the interpreter and for the rest of the group never
+// wait for it, whichever group it is in.
+int watchWaitFlag();

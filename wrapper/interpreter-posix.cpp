@@ -15,6 +15,7 @@
 
 #include "group-watch-posix.h"
 #include "interpreter-plan.h"
+#include "kernel-signals-posix.h"
 #include "process-group.h"
 
 extern char** environ;
@@ -54,14 +55,40 @@ void relay(int sig) {
 
 // The foreground group of the controlling terminal, nothing without one.
 // Judged by the controlling terminal, not by where the standard streams go
-// (make >log 2>&1 </dev/null at a terminal).
-std::optional<long> terminalForeground() {
-  const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (tty < 0) return std::nullopt;
-  const pid_t foreground = tcgetpgrp(tty);
-  ::close(tty);
+// (make >log 2>&1 </dev/null at a terminal); by the streams only where
+// /dev/tty tells nothing.
+std::optional<long> foregroundOf(int fd) {
+  const pid_t foreground = tcgetpgrp(fd);  // fails unless fd is the controlling terminal
   if (foreground == -1) return std::nullopt;
   return foreground;
+}
+
+std::optional<long> terminalForeground() {
+  std::optional<long> byDevTty;
+  const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty >= 0) {
+    byDevTty = foregroundOf(tty);
+    ::close(tty);
+  }
+  if (byDevTty) return byDevTty;  // the usual case, without asking the streams
+  return controllingForeground(byDevTty, {foregroundOf(0), foregroundOf(1), foregroundOf(2)});
+}
+
+// The C library's spawn sets its own two internal signals (32 and 33, which
+// its signal functions refuse to name) to "ignored" in the child unless told
+// to set them to their default, and exec keeps "ignored": a tool would live
+// on through kill -32 where under sh -c it ends. They are set to what the
+// wrapper has: the default, unless the wrapper itself inherited them ignored.
+void addLibraryInternalSignals(sigset_t& toDefault) {
+#ifdef FWTOOLS_KERNEL_SIGNALS
+  constexpr int bits = 8 * sizeof toDefault.__val[0];
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (!isLibraryInternal(sig) || ignoredByKernel(sig)) continue;
+    toDefault.__val[(sig - 1) / bits] |= 1UL << ((sig - 1) % bits);  // sigaddset refuses them
+  }
+#else
+  (void)toDefault;
+#endif
 }
 
 class SignalScope {
@@ -71,6 +98,7 @@ class SignalScope {
     signal(SIGCHLD, SIG_DFL);
     sigemptyset(&toDefault_);
     sigaddset(&toDefault_, SIGCHLD);
+    addLibraryInternalSignals(toDefault_);
     sigemptyset(&blocked_);
     struct sigaction action {};
     action.sa_handler = relay;
@@ -142,8 +170,8 @@ int spawn(const PosixCall& call, const SignalScope& signals, std::optional<pid_t
 
 // Waits for the interpreter, reaping on the way every other child that
 // ends: processes the tool left behind become the wrapper's (a child
-// subreaper) and would stay zombies until it ends. 0 when waited for, else
-// the error number.
+// subreaper) and would stay zombies until it ends. The watch is not among
+// them (watchWaitFlag). 0 when waited for, else the error number.
 int waitFor(pid_t pid, int& waitStatus) {
   for (;;) {
     int status;
@@ -161,7 +189,8 @@ int waitFor(pid_t pid, int& waitStatus) {
 // orphaned, is the wrapper's child (a child subreaper), so it can be waited
 // for where the platform allows that; elsewhere there is nothing to wait on.
 // Helpers that left the group on purpose (daemons) are not waited for, but
-// reaped if they end meanwhile.
+// reaped if they end meanwhile. The watch, in the group too, is passed over
+// by these waits (watchWaitFlag), wherever the caller's group is.
 void waitForTheRestOf(pid_t group) {
   for (;;) {
     const pid_t left = waitpid(-group, nullptr, WNOHANG);
@@ -206,8 +235,7 @@ RunResult runThroughInterpreter(const Command& command) {
     error = waitFor(pid, waitStatus);
     if (error == 0 && ownGroup != 0 && relayedToGroup) {
       // Signals are still relayed to the group meanwhile; the watch's
-      // number names the group until the wrapper ends.
-      watch.leaveGroup();
+      // number names the group until the wrapper has waited for it.
       waitForTheRestOf(ownGroup);
     }
     signals.ended();

@@ -1,5 +1,13 @@
 #include "process-group.h"
 
+std::optional<long> controllingForeground(std::optional<long> byDevTty,
+                                          const std::array<std::optional<long>, 3>& byStreams) {
+  if (byDevTty) return byDevTty;
+  for (const std::optional<long>& stream : byStreams)
+    if (stream) return stream;
+  return std::nullopt;
+}
+
 JobPlace jobPlace(std::optional<long> terminalForeground, long wrapperGroup) {
   if (!terminalForeground) return JobPlace::NoTerminal;
   return *terminalForeground == wrapperGroup ? JobPlace::Foreground : JobPlace::Background;

@@ -4,6 +4,7 @@
 // the rule can be tested on every platform.
 #pragma once
 
+#include <array>
 #include <optional>
 
 // Where the wrapper runs, as its controlling terminal sees it.
@@ -12,6 +13,15 @@ enum class JobPlace {
   Foreground,  // the terminal's foreground job
   Background,  // a job of the terminal that is not its foreground
 };
+
+// The foreground process group of the controlling terminal, from what the
+// system answered: through /dev/tty (`byDevTty`), else, where /dev/tty gave
+// nothing (a container's or chroot's /dev without the node), through the
+// first of standard input, output and error that is the controlling
+// terminal (`byStreams`; nothing for a stream that is not it). Nothing: no
+// controlling terminal.
+std::optional<long> controllingForeground(std::optional<long> byDevTty,
+                                          const std::array<std::optional<long>, 3>& byStreams);
 
 // `terminalForeground`: the foreground process group of the controlling
 // terminal, nothing without one; `wrapperGroup`: the wrapper's own group.

@@ -10,6 +10,22 @@ TEST(ProcessGroup, PlaceFollowsTheTerminalsForeground) {
   EXPECT_EQ(jobPlace(0x7fffffff, 40), JobPlace::Background);
 }
 
+TEST(ProcessGroup, ForegroundFromDevTtyElseFromTheStreams) {
+  const std::optional<long> none;
+  struct Row {
+    std::optional<long> devTty;
+    std::array<std::optional<long>, 3> streams;
+    std::optional<long> foreground;
+  };
+  const Row rows[] = {
+      {40, {41, 41, 41}, 40},        // /dev/tty answers
+      {none, {none, 42, 43}, 42},    // no /dev/tty node: the first stream that is the terminal
+      {none, {44, none, none}, 44},  // only standard input at the terminal
+      {none, {none, none, none}, none},
+  };
+  for (const Row& row : rows) EXPECT_EQ(controllingForeground(row.devTty, row.streams), row.foreground);
+}
+
 TEST(ProcessGroup, RuleForEachPlace) {
   struct Row {
     JobPlace place;

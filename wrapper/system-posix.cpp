@@ -11,6 +11,8 @@
 #include <cstring>
 #include <new>
 
+#include "kernel-signals-posix.h"
+
 namespace {
 
 class Descriptor {
@@ -75,6 +77,14 @@ void endBySignal(int sig) {
   // The wrapper's own core would only hide the tool's.
   const struct rlimit noCore = {0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
+#ifdef FWTOOLS_KERNEL_SIGNALS
+  if (isLibraryInternal(sig)) {
+    // Never blocked outside the library's own calls; raise refuses them.
+    setDefaultInKernel(sig);
+    kill(getpid(), sig);
+    return;
+  }
+#endif
   signal(sig, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);

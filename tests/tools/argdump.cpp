@@ -24,6 +24,9 @@
 #include <windows.h>
 
 #include "utf8-win32.h"
+#else
+#include <signal.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -63,7 +66,11 @@ int dump(const std::vector<std::string>& args) {
     const size_t sig = arg.find("--signal=");
     if (sig != std::string::npos) {
       std::fflush(stdout);
+#ifdef _WIN32
       std::raise(std::atoi(arg.c_str() + sig + 9));
+#else
+      kill(getpid(), std::atoi(arg.c_str() + sig + 9));  // raise refuses the C library's own
+#endif
     }
   }
   return status;
