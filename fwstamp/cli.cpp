@@ -103,6 +103,7 @@ StageResult runStages(const char* hexFileName, const ModelConfig& selectedModel,
     return result;
   }
   loaded.release();
+  file.content = loaded.fileContent;
   const uint32_t regionStart =
       loaded.inApplRegion ? selectedModel.ApplStart : selectedModel.OsStart;
   if (check)

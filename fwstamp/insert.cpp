@@ -107,6 +107,27 @@ StageResult checkChecksum(HexFile loaded, uint16_t checksum, uint32_t regionStar
              : StageResult::StampDiffers;
 }
 
+Sameness sameness(const FileIdentity& loaded, const FileIdentity& now) {
+  if (now == loaded) return Sameness::Same;
+  FileIdentity changedOnly = loaded;
+  changedOnly.changed = now.changed;
+  return now == changedOnly ? Sameness::ByContent : Sameness::Changed;
+}
+
+bool holdsContent(FILE* file, const ContentDigest& content) {
+  if (!seekFile(file, 0)) return false;
+  ContentDigest now;
+  char buf[1 << 16];
+  while (now.length() < content.length()) {
+    const uint64_t left = content.length() - now.length();
+    const size_t want = left < sizeof buf ? static_cast<size_t>(left) : sizeof buf;
+    const size_t got = std::fread(buf, 1, want, file);
+    if (got == 0) return false;
+    now.add(buf, got);
+  }
+  return now == content;
+}
+
 StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
                            uint32_t regionStart, std::optional<uint64_t> headerRecordPos,
                            const Output& info) {
@@ -119,15 +140,20 @@ StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
   std::fclose(file);
 
   // The one open for writing: only the file that was summed is stamped.
-  const UpdateFile update = openForUpdate(name, loaded.identity);
+  const UpdateFile update = openForUpdate(name);
   switch (update.status) {
     case UpdateFile::Status::Ok:
       break;
     case UpdateFile::Status::NotWritable:
       return StageResult::CannotOpenOut;
-    case UpdateFile::Status::Changed:
+    case UpdateFile::Status::Gone:
       return StageResult::CannotWrite;
   }
+  const Sameness same = sameness(loaded.identity, update.identity);
+  const bool unchanged =
+      same == Sameness::Same ||
+      (same == Sameness::ByContent && loaded.content && holdsContent(update.stream, *loaded.content));
+  if (!unchanged) return fail(update.stream, StageResult::CannotWrite);
   bool written = writeBack(update.stream, record.pos, record.stamped);
   written = std::fclose(update.stream) == 0 && written;
   return written ? StageResult::Ok : StageResult::CannotWrite;

@@ -51,13 +51,24 @@ StageResult checkChecksum(HexFile loaded, uint16_t checksum, uint32_t regionStar
                           std::optional<uint64_t> headerRecordPos, const Output& info,
                           StampCheck& check);
 
+// Whether the file opened for update is the file loaded, from what each
+// was: the same (Same); the same but for its change time, which moves
+// without a write (an overlay's copy-up, chmod), so that its content decides
+// (ByContent); or another file or one written since (Changed).
+enum class Sameness { Same, ByContent, Changed };
+Sameness sameness(const FileIdentity& loaded, const FileIdentity& now);
+
+// Whether `file` holds, from its start, the bytes `content` was made of.
+// Moves the stream.
+bool holdsContent(FILE* file, const ContentDigest& content);
+
 // The stage, on the file the checksum was computed from, still open for
 // reading (`loaded`), which it closes. The header record is the record the
 // loader took the header from (`headerRecordPos`, its file offset), which
 // must stand among the first ten lines and begin with the text searched for.
 // It is found and patched on that stream; only then is the file named
 // `name` opened for update, and written only when it is still the file
-// loaded. The file is unchanged on every failure before the final write,
+// loaded (`sameness`; by content only when `loaded` has it). The file is unchanged on every failure before the final write,
 // and a run that fails before it never opens the file for writing. The
 // record searched for goes to `info`.
 StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,

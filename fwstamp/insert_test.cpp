@@ -166,3 +166,20 @@ TEST(Insert, FailuresLeaveTheFileAlone) {
             StageResult::CannotWrite);
   EXPECT_EQ(readFile(path), kHeader + "\r\n");
 }
+
+TEST(Insert, SamenessByIdentityThenByContent) {
+  const FileIdentity loaded{1, 2, 700, 1000, 2000};
+  struct Row {
+    FileIdentity now;
+    Sameness same;
+  };
+  const Row rows[] = {
+      {{1, 2, 700, 1000, 2000}, Sameness::Same},
+      {{1, 2, 700, 1000, 2001}, Sameness::ByContent},  // copied up, chmod: the bytes decide
+      {{1, 2, 700, 1001, 2001}, Sameness::Changed},    // written
+      {{1, 2, 701, 1000, 2001}, Sameness::Changed},    // resized, times put back
+      {{1, 3, 700, 1000, 2000}, Sameness::Changed},    // another file
+      {{9, 2, 700, 1000, 2000}, Sameness::Changed},
+  };
+  for (const Row& row : rows) EXPECT_EQ(sameness(loaded, row.now), row.same) << row.now.changed;
+}

@@ -10,6 +10,7 @@ bool LineReader::refill() {
     failed_ = true;
     end_ = 0;
   }
+  content_.add(buf_, end_);
   return end_ > 0;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "content-digest.h"
+
 struct Line {
   const char* text;  // not terminated
   size_t length;     // without the LF and a CR right before it; capped at kLineKeep
@@ -28,6 +30,8 @@ class LineReader {
   int peek();
   // True once a read has failed; the lines before it were good.
   bool failed() const { return failed_; }
+  // Every byte read from the stream so far, consumed or not.
+  const ContentDigest& content() const { return content_; }
 
  private:
   bool refill();
@@ -39,6 +43,7 @@ class LineReader {
   uint64_t pos_ = 0;  // file offset of buf_[begin_]
   size_t kept_ = 0;
   bool failed_ = false;
+  ContentDigest content_;
   char buf_[1 << 16];
   char keep_[kLineKeep];
 };

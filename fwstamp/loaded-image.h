@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "content-digest.h"
 #include "hex-digits.h"
 
 constexpr uint32_t kImageSize = 0x200000;
@@ -45,6 +46,8 @@ class LoadedImage {
   // all 16 bytes at offsets 0x10-0x1F, which no later record changed. None
   // when those bytes came from several records or from none.
   std::optional<uint64_t> headerRecordPos;
+  // What the image was built from: every byte the loader read of the file.
+  ContentDigest fileContent;
 
  private:
   struct FreeDeleter {

@@ -118,6 +118,7 @@ StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
       case Outcome::Next:
         continue;
       case Outcome::End:
+        loaded.fileContent = reader.content();
         return StageResult::Ok;
       case Outcome::WrongAddress:
         result = StageResult::WrongAddress;
@@ -132,5 +133,6 @@ StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
   }
   if (result == StageResult::Ok && reader.failed()) result = StageResult::CannotRead;
   if (result != StageResult::Ok) loaded.release();
+  loaded.fileContent = reader.content();
   return result;
 }

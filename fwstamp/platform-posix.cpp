@@ -46,30 +46,26 @@ HexFile openHexFile(const char* name) {
     ::close(fd);
     return {};
   }
-  return {stream, identityOf(st)};
+  return {stream, identityOf(st), std::nullopt};
 }
 
 bool mayWrite(const char* name) {
   return faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) == 0 || !refusedForPermission(static_cast<unsigned long>(errno));
 }
 
-UpdateFile openForUpdate(const char* name, const FileIdentity& loaded) {
+UpdateFile openForUpdate(const char* name) {
   struct stat st;
   const int fd = openRegular(name, O_RDWR, st);
   if (fd < 0)
-    return {refusedForPermission(static_cast<unsigned long>(errno)) ? UpdateFile::Status::NotWritable
-                                        : UpdateFile::Status::Changed,
-            nullptr};
-  if (!(identityOf(st) == loaded)) {
-    ::close(fd);
-    return {UpdateFile::Status::Changed, nullptr};
-  }
+    return UpdateFile::notOpened(refusedForPermission(static_cast<unsigned long>(errno))
+                                     ? UpdateFile::Status::NotWritable
+                                     : UpdateFile::Status::Gone);
   FILE* stream = fdopen(fd, "rb+");
   if (!stream) {
     ::close(fd);
-    return {UpdateFile::Status::Changed, nullptr};
+    return UpdateFile::notOpened(UpdateFile::Status::Gone);
   }
-  return {UpdateFile::Status::Ok, stream};
+  return {UpdateFile::Status::Ok, stream, identityOf(st)};
 }
 
 void openStandardStreams() {

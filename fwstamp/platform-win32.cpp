@@ -54,7 +54,8 @@ bool identityOf(HANDLE h, FileIdentity& id) {
 
 #ifdef FWSTAMP_REWRITTEN_AFTER_LOAD
 // A test build: another writer rewrites the file's first byte in place after
-// the load and puts its times back, as SetFileTime lets it.
+// the load (':' becomes ';', the same size) and puts its times back, as
+// SetFileTime lets it.
 void rewriteKeepingTheTimes(const std::wstring& path) {
   Sleep(50);  // past the file system clock's tick since the file was made
   HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -66,7 +67,7 @@ void rewriteKeepingTheTimes(const std::wstring& path) {
   DWORD n;
   if (GetFileTime(h, &created, &accessed, &written) && ReadFile(h, &first, 1, &n, nullptr) &&
       n == 1 && SetFilePointer(h, 0, nullptr, FILE_BEGIN) == 0 &&
-      WriteFile(h, &first, 1, &n, nullptr))
+      WriteFile(h, ";", 1, &n, nullptr))
     SetFileTime(h, &created, &accessed, &written);
   CloseHandle(h);
 }
@@ -109,23 +110,23 @@ bool mayWrite(const char* name) {
   return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY);
 }
 
-UpdateFile openForUpdate(const char* name, const FileIdentity& loaded) {
+UpdateFile openForUpdate(const char* name) {
 #ifdef FWSTAMP_REWRITTEN_AFTER_LOAD
   rewriteKeepingTheTimes(wide(name));
 #endif
   HANDLE h = openRegular(wide(name), GENERIC_READ | GENERIC_WRITE);
   if (h == INVALID_HANDLE_VALUE)
-    return {refusedForPermission(GetLastError()) ? UpdateFile::Status::NotWritable
-                                                 : UpdateFile::Status::Changed,
-            nullptr};
+    return UpdateFile::notOpened(refusedForPermission(GetLastError())
+                                     ? UpdateFile::Status::NotWritable
+                                     : UpdateFile::Status::Gone);
   FileIdentity now;
-  if (!identityOf(h, now) || !(now == loaded)) {
+  if (!identityOf(h, now)) {
     CloseHandle(h);
-    return {UpdateFile::Status::Changed, nullptr};
+    return UpdateFile::notOpened(UpdateFile::Status::Gone);
   }
   FILE* stream = streamOf(h, true);
-  if (!stream) return {UpdateFile::Status::Changed, nullptr};
-  return {UpdateFile::Status::Ok, stream};
+  if (!stream) return UpdateFile::notOpened(UpdateFile::Status::Gone);
+  return {UpdateFile::Status::Ok, stream, now};
 }
 
 // A Windows program's standard handles may be missing, but the C runtime

@@ -3,13 +3,18 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "content-digest.h"
 
 // What the file was when it was loaded: the same file (device and file
 // number) with the same size, modification time and change time is taken as
 // unchanged. A writer can put the modification time back (touch -r, cp -p,
-// SetFileTime), not the change time.
+// SetFileTime), not the change time; but the change time also moves without
+// a write to the bytes (an overlay's copy-up, chmod), so where only it
+// differs, the content decides (insert.h).
 struct FileIdentity {
   unsigned long long device = 0;
   unsigned long long file = 0;
@@ -22,6 +27,9 @@ struct FileIdentity {
 struct HexFile {
   FILE* stream = nullptr;  // binary, for reading; nullptr when it cannot be opened
   FileIdentity identity;
+  // The bytes the loader read of it, given once it has loaded; without
+  // them a file whose change time moved is taken as changed.
+  std::optional<ContentDigest> content;
 };
 
 // Opens the file named by `name` (UTF-8 on Windows, bytes on POSIX) for
@@ -39,14 +47,20 @@ bool mayWrite(const char* name);
 // "Cannot write out file".
 bool refusedForPermission(unsigned long error);
 
-// Opens the file for update, for the one write of the stamp, when it is
-// still the file loaded (`loaded`); else says why not.
+// Opens the file for update, for the one write of the stamp, with what it
+// is now; else says why not: refused (NotWritable) or gone (Gone).
 struct UpdateFile {
-  enum class Status { Ok, NotWritable, Changed };
-  Status status = Status::Changed;
+  enum class Status { Ok, NotWritable, Gone };
+  Status status = Status::Gone;
   FILE* stream = nullptr;  // binary, for update; only with Ok
+  FileIdentity identity;   // only with Ok
+  static UpdateFile notOpened(Status why) {
+    UpdateFile file;
+    file.status = why;
+    return file;
+  }
 };
-UpdateFile openForUpdate(const char* name, const FileIdentity& loaded);
+UpdateFile openForUpdate(const char* name);
 
 // Makes sure standard input, output and error are open (on the null
 // device where they were closed), so that no file the program opens takes

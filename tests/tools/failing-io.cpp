@@ -17,6 +17,8 @@
 //   remove  after the first fread, deletes the file named by FAIL_IO_TARGET
 //   rewrite after the first fread, writes the first byte of the file named
 //           by FAIL_IO_TARGET again, in place, as a generator rewriting it does
+//           (FAIL_IO_BYTE, when set, is written instead: the same size, other
+//           bytes)
 //   rewrite-keeping-times  the same, then puts the file's access and
 //           modification times back, as touch -r and cp -p do
 //   rewrite-same-second  the same within one second of the file clock:
@@ -105,7 +107,8 @@ void rewriteTarget(bool afterATick, bool keepTimes) {
     now = coarseNow();
   }
   char first;
-  if (pread(fd, &first, 1, 0) == 1) pwrite(fd, &first, 1, 0);
+  const char* other = std::getenv("FAIL_IO_BYTE");
+  if (pread(fd, &first, 1, 0) == 1) pwrite(fd, other ? other : &first, 1, 0);
   if (keepTimes) {
     const timespec times[2] = {before.st_atim, before.st_mtim};
     futimens(fd, times);

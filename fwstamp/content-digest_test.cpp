@@ -1,0 +1,41 @@
+#include "content-digest.h"
+
+#include <string>
+
+#include "gtest/gtest.h"
+
+namespace {
+
+ContentDigest inPieces(const std::string& bytes, size_t piece) {
+  ContentDigest digest;
+  for (size_t i = 0; i < bytes.size(); i += piece) digest.add(bytes.data() + i, std::min(piece, bytes.size() - i));
+  return digest;
+}
+
+}  // namespace
+
+TEST(ContentDigest, SameBytesHoweverSplit) {
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i * 7);
+  const ContentDigest whole = inPieces(bytes, bytes.size());
+  for (size_t piece : {1, 3, 31, 32, 33, 64, 999}) EXPECT_TRUE(inPieces(bytes, piece) == whole) << piece;
+}
+
+TEST(ContentDigest, TellsApartWhatDiffers) {
+  const std::string base(100, 'x');
+  const ContentDigest digest = inPieces(base, 100);
+  for (size_t at : {0, 31, 32, 63, 64, 99}) {
+    std::string changed = base;
+    changed[at] = 'y';
+    EXPECT_FALSE(inPieces(changed, 100) == digest) << at;
+  }
+  // Swapped words of the same lane position, a byte more or less.
+  std::string swapped = base;
+  swapped.replace(0, 8, "abcdefgh");
+  std::string swappedBack = base;
+  swappedBack.replace(32, 8, "abcdefgh");
+  EXPECT_FALSE(inPieces(swapped, 100) == inPieces(swappedBack, 100));
+  EXPECT_FALSE(inPieces(base + 'x', 101) == digest);
+  EXPECT_FALSE(inPieces(base.substr(1), 99) == digest);
+  EXPECT_FALSE(inPieces(std::string(100, '\0'), 100) == ContentDigest());
+}
