@@ -22,7 +22,7 @@
 #     --cmd                 with --run, on Windows: start NAME through cmd.exe
 #     --detached            with --run, on Windows: start NAME without a console
 #                           (DETACHED_PROCESS), its streams given as handles
-#     --kill-after MS       with --run, on Windows: terminate NAME after MS ms
+#     --kill-when FILE      with --run, on Windows: terminate NAME once FILE exists
 #     --hold HOW:FILE       with --run, on Windows: FILE held open by another
 #                           process while NAME runs (tools/launch.cpp)
 #     --unescape            with --run, on Windows: \uXXXX in ARGS and --hold
@@ -84,7 +84,7 @@ show() {  # label file
 case_() {
   local name=$1; shift
   local prog=$PROG status=0 stdout= stdout_file= stderr= stderr_like= after= first_in=
-  local run= only= via_cmd= merged= detached= kill_after= hold= unescape=
+  local run= only= via_cmd= merged= detached= kill_when= hold= unescape=
   local -a ins=() files=() envs=() host_envs=() checks=() copies=() setups=() terminal=()
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
     case $1 in
@@ -97,7 +97,7 @@ case_() {
       --run) run=$2; shift 2 ;;
       --cmd) via_cmd=--cmd; shift ;;
       --detached) detached=--detached; shift ;;
-      --kill-after) kill_after=--kill-after=$2; shift 2 ;;
+      --kill-when) kill_when=--kill-when=$2; shift 2 ;;
       --hold) hold=--hold=$2; shift 2 ;;
       --unescape) unescape=--unescape; shift ;;
       --only) only=$2; shift 2 ;;
@@ -148,7 +148,7 @@ case_() {
   local actual
   local -a command=("$BIN_DIR/$prog$EXE_SUFFIX")
   if [ -n "$run" ] && [ "$PLATFORM" = windows ]; then
-    command=("$BIN_DIR/launch.exe" $via_cmd $detached $kill_after $hold $unescape "${envs[@]}" -- "$D${run//\//\\}")
+    command=("$BIN_DIR/launch.exe" $via_cmd $detached $kill_when $hold $unescape "${envs[@]}" -- "$D${run//\//\\}")
     envs=()
   elif [ -n "$run" ]; then
     command=("./$run")

@@ -129,6 +129,20 @@ WindowsCreation windowsCreation(bool hasConsole, bool hasJob, bool jobListTaken)
   return creation;
 }
 
+CreateProcessArguments createProcessArguments(const WindowsCreation& creation) {
+  CreateProcessArguments arguments;
+  arguments.inheritHandles = creation.inheritHandles;
+  if (creation.standardHandles) arguments.startupFlags |= win32::kStartfUseStdHandles;
+  if (creation.noWindow) arguments.creationFlags |= win32::kCreateNoWindow;
+  if (creation.job == WindowsCreation::Job::FromCreation) {
+    arguments.creationFlags |= win32::kExtendedStartupInfoPresent;
+    arguments.jobAttribute = true;
+  } else if (creation.job == WindowsCreation::Job::Suspended) {
+    arguments.creationFlags |= win32::kCreateSuspended;
+  }
+  return arguments;
+}
+
 bool wrapperOutlives(ConsoleEvent event) {
   switch (event) {
     case ConsoleEvent::CtrlC:

@@ -97,6 +97,26 @@ struct WindowsCreation {
 
 WindowsCreation windowsCreation(bool hasConsole, bool hasJob, bool jobListTaken);
 
+// The flags of CreateProcessW and STARTUPINFO a creation uses, by value
+// (the platform file checks them against the system's headers).
+namespace win32 {
+constexpr unsigned long kCreateSuspended = 0x00000004;
+constexpr unsigned long kExtendedStartupInfoPresent = 0x00080000;
+constexpr unsigned long kCreateNoWindow = 0x08000000;
+constexpr unsigned long kStartfUseStdHandles = 0x00000100;
+}  // namespace win32
+
+// What CreateProcessW is given for a creation; the platform file passes
+// each field to it unchanged.
+struct CreateProcessArguments {
+  bool inheritHandles = false;     // bInheritHandles
+  unsigned long creationFlags = 0;  // dwCreationFlags
+  unsigned long startupFlags = 0;   // STARTUPINFO's dwFlags
+  bool jobAttribute = false;        // a STARTUPINFOEX with the job list
+};
+
+CreateProcessArguments createProcessArguments(const WindowsCreation& creation);
+
 // Windows console events while the interpreter runs.
 enum class ConsoleEvent { CtrlC, CtrlBreak, Close, Logoff, Shutdown };
 

@@ -194,6 +194,34 @@ TEST(InterpreterPlan, WindowsCreation) {
   }
 }
 
+// What CreateProcessW gets: handles inherited (a tool's output the caller
+// redirected reaches its file), the wrapper's standard handles, no window
+// without a console, and the way into the job.
+TEST(InterpreterPlan, WindowsCreateProcessArguments) {
+  using namespace win32;
+  struct Case {
+    bool console, job, jobList;
+    unsigned long creationFlags;
+    bool jobAttribute;
+  };
+  const Case cases[] = {
+      {true, true, true, kExtendedStartupInfoPresent, true},
+      {true, true, false, kCreateSuspended, false},
+      {false, true, true, kCreateNoWindow | kExtendedStartupInfoPresent, true},
+      {true, false, false, 0, false},
+      {false, false, false, kCreateNoWindow, false},
+  };
+  for (const Case& c : cases) {
+    const CreateProcessArguments arguments =
+        createProcessArguments(windowsCreation(c.console, c.job, c.jobList));
+    SCOPED_TRACE(testing::Message() << c.console << c.job << c.jobList);
+    EXPECT_TRUE(arguments.inheritHandles);
+    EXPECT_EQ(arguments.startupFlags, kStartfUseStdHandles);
+    EXPECT_EQ(arguments.creationFlags, c.creationFlags);
+    EXPECT_EQ(arguments.jobAttribute, c.jobAttribute);
+  }
+}
+
 // Ctrl-C and Ctrl-Break are the interpreter's to decide on: the wrapper
 // takes them and waits for it; so it does for the rest.
 TEST(InterpreterPlan, WindowsConsoleEventsLeaveTheWrapperWaiting) {

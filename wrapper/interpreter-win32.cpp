@@ -98,6 +98,11 @@ class JobAttribute {
   bool initialized_ = false;
 };
 
+static_assert(win32::kCreateSuspended == CREATE_SUSPENDED);
+static_assert(win32::kExtendedStartupInfoPresent == EXTENDED_STARTUPINFO_PRESENT);
+static_assert(win32::kCreateNoWindow == CREATE_NO_WINDOW);
+static_assert(win32::kStartfUseStdHandles == STARTF_USESTDHANDLES);
+
 // Starts a program with the wrapper's own standard handles, whatever the
 // wrapper was started with, inside the job. 0 when started, else the error.
 DWORD start(const std::wstring& program, std::wstring commandLine, HANDLE job,
@@ -105,31 +110,25 @@ DWORD start(const std::wstring& program, std::wstring commandLine, HANDLE job,
   const JobAttribute attribute(job);
   const WindowsCreation creation =
       windowsCreation(GetConsoleWindow() != nullptr, job != nullptr, attribute.list() != nullptr);
+  const CreateProcessArguments arguments = createProcessArguments(creation);
   STARTUPINFOEXW startup{};
-  startup.StartupInfo.cb = sizeof startup.StartupInfo;
-  if (creation.standardHandles) {
-    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.cb = arguments.jobAttribute ? sizeof startup : sizeof startup.StartupInfo;
+  startup.StartupInfo.dwFlags = arguments.startupFlags;
+  if (arguments.startupFlags & STARTF_USESTDHANDLES) {
     startup.StartupInfo.hStdInput = inheritable(STD_INPUT_HANDLE);
     startup.StartupInfo.hStdOutput = inheritable(STD_OUTPUT_HANDLE);
     startup.StartupInfo.hStdError = inheritable(STD_ERROR_HANDLE);
   }
-  DWORD flags = creation.noWindow ? CREATE_NO_WINDOW : 0;
-  if (creation.job == WindowsCreation::Job::FromCreation) {
-    startup.StartupInfo.cb = sizeof startup;
-    startup.lpAttributeList = attribute.list();
-    flags |= EXTENDED_STARTUPINFO_PRESENT;
-  } else if (creation.job == WindowsCreation::Job::Suspended) {
-    flags |= CREATE_SUSPENDED;
-  }
+  if (arguments.jobAttribute) startup.lpAttributeList = attribute.list();
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
-                      creation.inheritHandles ? TRUE : FALSE, flags,
+                      arguments.inheritHandles ? TRUE : FALSE, arguments.creationFlags,
                       nullptr, nullptr, &startup.StartupInfo, &process))
     return GetLastError();
 #ifdef WRAPPER_DIES_AT_CREATION
   // A test build's wrapper ends the moment the interpreter exists.
   TerminateProcess(GetCurrentProcess(), 1);
 #endif
-  if (creation.job == WindowsCreation::Job::Suspended) {
+  if (arguments.creationFlags & CREATE_SUSPENDED) {
     AssignProcessToJobObject(job, process.hProcess);
     ResumeThread(process.hThread);
   }

@@ -2,14 +2,14 @@
 // cases under Wine (which otherwise hands a program its full path as
 // argument 0 and takes COMSPEC from its own registry):
 //
-//   launch.exe [--cmd] [--detached] [--kill-after=MS] [--hold=HOW:FILE]
+//   launch.exe [--cmd] [--detached] [--kill-when=FILE] [--hold=HOW:FILE]
 //              [--unescape] [VAR=VALUE]... -- NAME [ARGS]...
 //
 // sets the variables (VAR= removes one), then runs NAME with ARGS by
 // CreateProcessW with NAME as written (so argument 0 is NAME), or with --cmd
-// through "cmd.exe /c". Ends with the program's exit status. --kill-after
-// terminates the program after MS milliseconds, as a build tool's timeout
-// or stop button does. --hold keeps FILE open while the program runs, as
+// through "cmd.exe /c". Ends with the program's exit status. --kill-when
+// terminates the program once FILE exists (a tool saying it has started),
+// as a build tool's timeout or stop button does. --hold keeps FILE open while the program runs, as
 // another process would: HOW "write-shared" opens it for reading and
 // writing sharing all access (an editor, a writer's delete-on-close
 // temporary file), "delete-on-close" as a writer's temporary file that
@@ -62,7 +62,7 @@ int wmain(int argc, wchar_t** argv) {
   int i = 1;
   bool viaCmd = false;
   bool detached = false;
-  DWORD killAfter = INFINITE;
+  std::wstring killWhen;
   HANDLE held = INVALID_HANDLE_VALUE;
   bool unescape = false;
   for (int k = 1; k < argc && std::wcscmp(argv[k], L"--") != 0; ++k)
@@ -71,8 +71,7 @@ int wmain(int argc, wchar_t** argv) {
   for (; i < argc && argv[i][0] == L'-' && argv[i][1] == L'-' && argv[i][2]; ++i) {
     if (std::wcscmp(argv[i], L"--cmd") == 0) viaCmd = true;
     if (std::wcscmp(argv[i], L"--detached") == 0) detached = true;
-    if (std::wcsncmp(argv[i], L"--kill-after=", 13) == 0)
-      killAfter = static_cast<DWORD>(std::wcstoul(argv[i] + 13, nullptr, 10));
+    if (std::wcsncmp(argv[i], L"--kill-when=", 12) == 0) killWhen = argv[i] + 12;
     if (std::wcsncmp(argv[i], L"--hold=", 7) == 0) {
       const std::wstring how = text(argv[i] + 7);
       const std::wstring file = how.substr(how.find(L':') + 1);
@@ -126,7 +125,9 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "launch: cannot start (error %lu)\n", GetLastError());
     return 2;
   }
-  if (WaitForSingleObject(process.hProcess, killAfter) == WAIT_TIMEOUT) {
+  const DWORD poll = killWhen.empty() ? INFINITE : 10;
+  while (WaitForSingleObject(process.hProcess, poll) == WAIT_TIMEOUT) {
+    if (GetFileAttributesW(killWhen.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
     TerminateProcess(process.hProcess, 1);
     WaitForSingleObject(process.hProcess, INFINITE);
   }
