@@ -21,11 +21,16 @@ bool endsInBareMarker(std::string_view lowerName) { return lowerName.ends_with(k
 }  // namespace
 
 std::string toolExecutable(std::string_view invocationName, ExeSuffix suffix) {
-  std::string name = lowerCased(invocationName);
-  const size_t marker = name.find(kMarker);
+  const std::string lower = lowerCased(invocationName);
+  // Windows takes a path in any case and the name is lower-cased whole; a
+  // POSIX file system tells cases apart, so there the marker is found in the
+  // lower-cased copy and the name cut at the same place keeps its own case
+  // (only A-Z change, so the places match).
+  std::string name = suffix == ExeSuffix::Windows ? lower : std::string(invocationName);
+  const size_t marker = lower.find(kMarker);
   if (marker != std::string::npos) {
     name.resize(marker);
-  } else if (endsInBareMarker(name)) {
+  } else if (endsInBareMarker(lower)) {
     name.resize(name.size() - kBareMarker.size());
     if (suffix == ExeSuffix::Posix) return name;
   }

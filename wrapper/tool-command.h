@@ -9,8 +9,9 @@
 // extension (POSIX toolchains name theirs so).
 enum class ExeSuffix { Windows, Posix };
 
-// The invocation name, lower-cased (A-Z only), cut at its first
-// "-wrapper.exe", followed by ".exe". A name that ends in "-wrapper" with no
+// The invocation name, lower-cased (A-Z only; on Windows, where the case
+// of a path does not matter; on POSIX the name keeps its case), cut at its
+// first "-wrapper.exe" (found in any case), followed by ".exe". A name that ends in "-wrapper" with no
 // extension (as make and cmd.exe users write it) is taken as if ".exe"
 // followed: cut there, followed by ".exe" on Windows and by nothing on
 // POSIX. Any other name is used whole, followed by ".exe".

@@ -30,6 +30,18 @@ TEST(ToolCommand, DerivedFromTheInvocationName) {
   EXPECT_EQ(toolExecutable("/opt/xyz-elf-gcc-wrapper", ExeSuffix::Posix), "/opt/xyz-elf-gcc");
   EXPECT_EQ(toolExecutable("xyz-elf-gcc-wrapper.exe", ExeSuffix::Posix), "xyz-elf-gcc.exe");
   EXPECT_EQ(toolExecutable("cc", ExeSuffix::Posix), "cc.exe");
+  // POSIX tells cases apart: the path keeps its own, the marker is found in
+  // any case.
+  const struct {
+    const char* name;
+    const char* executable;
+  } posix[] = {
+      {"./Tools/xyz-elf-gcc-wrapper", "./Tools/xyz-elf-gcc"},
+      {"/opt/Toolchains/XYZ-ELF-LD-WRAPPER.EXE", "/opt/Toolchains/XYZ-ELF-LD.exe"},
+      {"/home/Ann/bin/xyz-elf-as-Wrapper", "/home/Ann/bin/xyz-elf-as"},
+      {"/opt/Cc", "/opt/Cc.exe"},
+  };
+  for (const auto& c : posix) EXPECT_EQ(toolExecutable(c.name, ExeSuffix::Posix), c.executable);
 }
 
 namespace {
