@@ -26,6 +26,16 @@ void printUsage() {
     if (row.ModelName[0] != '\0') std::printf("       %s\n", row.ModelName);
 }
 
+// -h, --help: the usage text, then the options it does not list.
+void printHelp() {
+  printUsage();
+  std::printf("    -Q Output the loader's and the header checks' diagnostics\n");
+  std::printf("    -c Check the stamp, write nothing (status 2 when a stamp would change the file)\n");
+}
+
+// --version: the program, the package's version and the usage text's.
+void printVersion() { std::printf("fwstamp %s (%s)\n", FWTOOLS_VERSION, kVersion); }
+
 void printModelReport(const char* name, const ModelConfig& m) {
   std::printf(" Model Name:    %s\n", name);
   std::printf(" OSStart:       0x%08X\n", m.OsStart);
@@ -57,6 +67,7 @@ constexpr FailureMessage kFailureMessages[] = {
     {StageResult::HeaderRecordTooShort, "Invalid file (Record too short)", true, false},
     {StageResult::HeaderRecordBadDigit, "Invalid file (Bad hex digit found)", true, false},
     {StageResult::CannotWrite, "Cannot write out file: ", true, true},
+    {StageResult::CannotReread, "Cannot read file: ", true, true},
 };
 
 // A check's answer when a stamp would change the file: a status of its own,
@@ -77,10 +88,15 @@ int finish(StageResult result, bool printInfo, const char* hexFileName, bool che
   }
   if (result == StageResult::Ok) return 0;
   for (const FailureMessage& m : kFailureMessages) {
-    if (m.result != result || (m.onlyWithInfo && !printInfo)) continue;
-    std::printf("%s", m.text);
-    if (m.withName) printName(hexFileName);
-    std::printf("\n");
+    if (m.result != result) continue;
+    // Standard output keeps its lines as they always were; the messages it
+    // has only with -q go to standard error without it, so that no failure
+    // is silent.
+    FILE* stream = m.onlyWithInfo && !printInfo ? stderr : stdout;
+    std::fflush(stdout);
+    std::fprintf(stream, "%s", m.text);
+    if (m.withName) printName(stream, hexFileName);
+    std::fprintf(stream, "\n");
   }
   return -1;
 }
@@ -137,6 +153,15 @@ int runFwstamp(int argc, char** argv) {
     if (std::strcmp(arg, "-c") == 0 || std::strcmp(arg, "--check") == 0) {
       check = true;
       continue;
+    }
+    // Asked for, never file names: answered at once.
+    if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
+      printHelp();
+      return 0;
+    }
+    if (std::strcmp(arg, "--version") == 0) {
+      printVersion();
+      return 0;
     }
     if (std::strcmp(arg, "-m") == 0) {
       const ModelConfig* row = i + 1 < argc ? findModel(argv[i + 1]) : nullptr;

@@ -99,6 +99,8 @@ StageResult checkChecksum(HexFile loaded, uint16_t checksum, uint32_t regionStar
   const StageResult found =
       findHeaderRecord(loaded.stream, checksum, regionStart, headerRecordPos, info, record);
   std::fclose(loaded.stream);
+  // A check writes nothing: a failed rewind is a failed read.
+  if (found == StageResult::CannotWrite) return StageResult::CannotReread;
   if (found != StageResult::Ok) return found;
   check.stored = storedChecksum(record);
   check.computed = checksum;

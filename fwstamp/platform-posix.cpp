@@ -77,7 +77,7 @@ void openStandardStreams() {
   }
 }
 
-void printName(const char* name) { std::fputs(name, stdout); }
+void printName(FILE* stream, const char* name) { std::fputs(name, stream); }
 
 bool seekFile(FILE* stream, unsigned long long pos) {
   return fseeko(stream, static_cast<off_t>(pos), SEEK_SET) == 0;

@@ -137,18 +137,18 @@ bool seekFile(FILE* stream, unsigned long long pos) {
   return _fseeki64(stream, static_cast<long long>(pos), SEEK_SET) == 0;
 }
 
-void printName(const char* name) {
-  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
+void printName(FILE* stream, const char* name) {
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
   DWORD mode;
   if (h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode)) {
     // A console shows characters, whatever its code page.
-    std::fflush(stdout);
+    std::fflush(stream);
     const std::wstring text = wide(name);
     DWORD written;
     WriteConsoleW(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     return;
   }
-  std::fputs(wtf8::forPeople(name).c_str(), stdout);
+  std::fputs(wtf8::forPeople(name).c_str(), stream);
 }
 
 Utf8Arguments::Utf8Arguments(int argc, wchar_t** argv) {

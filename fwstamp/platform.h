@@ -70,11 +70,11 @@ void openStandardStreams();
 // Moves the stream to byte `pos` from the start, past 2 GiB too.
 bool seekFile(FILE* stream, unsigned long long pos);
 
-// Writes a file name (UTF-8 on Windows) to standard output so that it reads
-// correctly where it goes: on a Windows console as characters, to a file or
-// a pipe on Windows as UTF-8 with an unpaired surrogate shown as U+FFFD, on
-// POSIX as the bytes.
-void printName(const char* name);
+// Writes a file name (UTF-8 on Windows) to `stream` (standard output or
+// error) so that it reads correctly where it goes: on a Windows console as
+// characters, to a file or a pipe on Windows as UTF-8 with an unpaired
+// surrogate shown as U+FFFD, on POSIX as the bytes.
+void printName(FILE* stream, const char* name);
 
 #ifdef _WIN32
 // The program's arguments, from the wide command line, as UTF-8.

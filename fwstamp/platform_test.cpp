@@ -33,7 +33,7 @@ TEST(Platform, RefusalsForPermissionAreToldApartFromAChangedFile) {
 // the bytes as given on POSIX.
 TEST(Platform, NameToAFileOrAPipe) {
   const std::string name = "fw-\xED\xA0\x80.hex";
-  const std::string out = capturedOutput(stdout, "out", [&] { printName(name.c_str()); });
+  const std::string out = capturedOutput(stdout, "out", [&] { printName(stdout, name.c_str()); });
 #ifdef _WIN32
   EXPECT_EQ(out, "fw-\xEF\xBF\xBD.hex");
 #else

@@ -17,5 +17,6 @@ enum class StageResult {
   HeaderRecordTooShort,  // insertion: the record found ends before 43
   HeaderRecordBadDigit,  // insertion: the record found holds a non-digit
   CannotWrite,           // insertion: seek, write, flush or close failed
+  CannotReread,          // a check: going back to the start to search failed
   StampDiffers,          // a check: a stamp would change the header record
 };
