@@ -9,6 +9,7 @@
 #include "models.h"
 #include "output.h"
 #include "platform.h"
+#include "text.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ int finish(StageResult result, bool printInfo, const char* hexFileName, bool che
     FILE* stream = m.onlyWithInfo && !printInfo ? stderr : stdout;
     std::fflush(stdout);
     std::fprintf(stream, "%s", m.text);
-    if (m.withName) printName(stream, hexFileName);
+    if (m.withName) writeText(stream, hexFileName);
     std::fprintf(stream, "\n");
   }
   return -1;

@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "cli.h"
-#include "platform.h"
+#include "text.h"
 
 namespace {
 

@@ -68,17 +68,6 @@ UpdateFile openForUpdate(const char* name) {
   return {UpdateFile::Status::Ok, stream, identityOf(st)};
 }
 
-void openStandardStreams() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // The lowest free descriptor: this one.
-    const int null = ::open("/dev/null", O_RDWR);
-    if (null >= 0 && null != fd) ::close(null);
-  }
-}
-
-void printName(FILE* stream, const char* name) { std::fputs(name, stream); }
-
 bool seekFile(FILE* stream, unsigned long long pos) {
   return fseeko(stream, static_cast<off_t>(pos), SEEK_SET) == 0;
 }

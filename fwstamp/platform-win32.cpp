@@ -7,21 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "wtf8.h"
+#include "text.h"
 
 namespace {
 
-// Both ways without loss: an unpaired surrogate in a name keeps its own
-// form (wtf8.h), so the name opens exactly the file named.
-std::wstring wide(const char* utf8) {
-  const std::u16string units = wtf8::toUtf16(utf8);
-  return std::wstring(units.begin(), units.end());
-}
-
-std::string utf8(const wchar_t* text) {
-  const std::wstring_view view(text);
-  return wtf8::fromUtf16(std::u16string(view.begin(), view.end()));
-}
+// Names as the system takes them (text.h): an unpaired surrogate in a name
+// keeps its own form, so the name opens exactly the file named.
+std::wstring wide(const char* utf8) { return wideFromUtf8(utf8); }
 
 HANDLE openRegular(const std::wstring& name, DWORD access) {
   HANDLE h = CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -129,30 +121,6 @@ UpdateFile openForUpdate(const char* name) {
   return {UpdateFile::Status::Ok, stream, now};
 }
 
-// A Windows program's standard handles may be missing, but the C runtime
-// never hands their descriptors to a file it opens.
-void openStandardStreams() {}
-
 bool seekFile(FILE* stream, unsigned long long pos) {
   return _fseeki64(stream, static_cast<long long>(pos), SEEK_SET) == 0;
-}
-
-void printName(FILE* stream, const char* name) {
-  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-  DWORD mode;
-  if (h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode)) {
-    // A console shows characters, whatever its code page.
-    std::fflush(stream);
-    const std::wstring text = wide(name);
-    DWORD written;
-    WriteConsoleW(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    return;
-  }
-  std::fputs(wtf8::forPeople(name).c_str(), stream);
-}
-
-Utf8Arguments::Utf8Arguments(int argc, wchar_t** argv) {
-  for (int i = 0; i < argc; ++i) texts_.push_back(utf8(argv[i]));
-  for (std::string& text : texts_) pointers_.push_back(text.data());
-  pointers_.push_back(nullptr);
 }

@@ -1,11 +1,10 @@
-// What fwstamp needs of the platform: the HEX file, opened once, and the
-// program's arguments and names as UTF-8 text.
+// What fwstamp needs of the platform: the HEX file, opened once. Its
+// arguments and names as UTF-8 text come from text.h.
 #pragma once
 
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "content-digest.h"
 
@@ -62,30 +61,5 @@ struct UpdateFile {
 };
 UpdateFile openForUpdate(const char* name);
 
-// Makes sure standard input, output and error are open (on the null
-// device where they were closed), so that no file the program opens takes
-// their place and receives what is printed.
-void openStandardStreams();
-
 // Moves the stream to byte `pos` from the start, past 2 GiB too.
 bool seekFile(FILE* stream, unsigned long long pos);
-
-// Writes a file name (UTF-8 on Windows) to `stream` (standard output or
-// error) so that it reads correctly where it goes: on a Windows console as
-// characters, to a file or a pipe on Windows as UTF-8 with an unpaired
-// surrogate shown as U+FFFD, on POSIX as the bytes.
-void printName(FILE* stream, const char* name);
-
-#ifdef _WIN32
-// The program's arguments, from the wide command line, as UTF-8.
-class Utf8Arguments {
- public:
-  Utf8Arguments(int argc, wchar_t** argv);
-  int argc() const { return static_cast<int>(pointers_.size()) - 1; }
-  char** argv() { return pointers_.data(); }
-
- private:
-  std::vector<std::string> texts_;
-  std::vector<char*> pointers_;
-};
-#endif

@@ -4,7 +4,6 @@
 #include <initializer_list>
 
 #include "gtest/gtest.h"
-#include "test-files.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -25,18 +24,5 @@ TEST(Platform, RefusalsForPermissionAreToldApartFromAChangedFile) {
     EXPECT_TRUE(refusedForPermission(static_cast<unsigned long>(refused))) << refused;
   for (int gone : {ENOENT, ENOTDIR})
     EXPECT_FALSE(refusedForPermission(static_cast<unsigned long>(gone))) << gone;
-#endif
-}
-
-// Sent to a file or a pipe, a name reads as text where text is UTF-16
-// (Windows: an unpaired surrogate, which a name may hold, as U+FFFD) and is
-// the bytes as given on POSIX.
-TEST(Platform, NameToAFileOrAPipe) {
-  const std::string name = "fw-\xED\xA0\x80.hex";
-  const std::string out = capturedOutput(stdout, "out", [&] { printName(stdout, name.c_str()); });
-#ifdef _WIN32
-  EXPECT_EQ(out, "fw-\xEF\xBF\xBD.hex");
-#else
-  EXPECT_EQ(out, name);
 #endif
 }

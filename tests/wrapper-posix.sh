@@ -291,9 +291,9 @@ sleep 5 & wait
 SH
 chmod +x careful.exe
 cp "$BIN_DIR/toolshim" careful-wrapper.exe
-sigterm_waits_for_the_clean_up() {
+sigterm_waits_for_the_clean_up() {  # wrapper [arguments...]
   rm -f cleaned started
-  env -u COMSPEC ./careful-wrapper.exe ';' true &
+  env -u COMSPEC "$@" &
   local pid=$!
   tool_started
   kill -TERM $pid
@@ -304,7 +304,7 @@ sigterm_waits_for_the_clean_up() {
   echo "status $status, cleaned up before the wrapper ended: $cleaned"
   [ $status = 143 ] && [ $cleaned = yes ]
 }
-check sigterm-waits-for-the-tools-clean-up sigterm_waits_for_the_clean_up
+check sigterm-waits-for-the-tools-clean-up sigterm_waits_for_the_clean_up ./careful-wrapper.exe ';' true
 
 # Where the wrapper's waits end. Each wait below has a deadline only for
 # what happens at once when the wrapper is right; the checks decide by what
@@ -354,20 +354,7 @@ wait
 SH
 chmod +x helpers.exe
 cp "$BIN_DIR/toolshim" helpers-wrapper.exe
-waits_for_every_helper() {
-  rm -f started cleaned
-  env -u COMSPEC ./helpers-wrapper.exe &
-  local pid=$!
-  tool_started
-  kill -TERM $pid
-  wait $pid
-  local status=$?
-  local cleaned=no
-  [ -e cleaned ] && cleaned=yes
-  echo "status $status, the slow helper had cleaned up: $cleaned"
-  [ $status = 143 ] && [ $cleaned = yes ]
-}
-check sigterm-waits-for-every-helper-of-the-tool waits_for_every_helper
+check sigterm-waits-for-every-helper-of-the-tool sigterm_waits_for_the_clean_up ./helpers-wrapper.exe
 
 # A tool stopped (kill -STOP) when SIGTERM reaches the wrapper is continued,
 # or the request to end stays pending and the wrapper waits for ever.

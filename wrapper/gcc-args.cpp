@@ -11,6 +11,7 @@
 #include "command.h"
 #include "interpreter.h"
 #include "system.h"
+#include "text.h"
 #include "tool-command.h"
 
 #ifndef WRAPPER_LINK_OPTION
@@ -33,7 +34,7 @@ int run(int argc, char** argv) {
     if (result.signal != 0) endBySignal(result.signal);
     return result.status;
   }
-  printError(failureLine(result, systemErrorText(result.systemError)));
+  writeText(stderr, failureLine(result, systemErrorText(result.systemError)));
   return result.status;
 }
 

@@ -6,7 +6,7 @@
 
 #include "interpreter-plan.h"
 #include "system.h"
-#include "text-win32.h"
+#include "text.h"
 
 namespace {
 

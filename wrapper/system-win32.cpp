@@ -5,9 +5,8 @@
 
 #include <new>
 
-#include "text-win32.h"
+#include "text.h"
 #include "utf8.h"
-#include "wtf8.h"
 
 namespace {
 
@@ -46,17 +45,6 @@ class FileHandle {
 };
 
 }  // namespace
-
-// Both ways without loss: an unpaired surrogate in a name or an argument
-// keeps its own form (wtf8.h), so the file or argument named is that one.
-std::wstring wideFromUtf8(const std::string& utf8) {
-  const std::u16string units = wtf8::toUtf16(utf8);
-  return std::wstring(units.begin(), units.end());
-}
-
-std::string utf8FromWide(const std::wstring& wide) {
-  return wtf8::fromUtf16(std::u16string(wide.begin(), wide.end()));
-}
 
 std::optional<std::string> readWholeFile(const std::string& name) {
   HANDLE file = CreateFileW(wideFromUtf8(name).c_str(), GENERIC_READ,
@@ -103,34 +91,7 @@ std::string systemErrorText(unsigned long error) {
   return result;
 }
 
-void printError(const std::string& text) {
-  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr)));
-  DWORD mode;
-  if (h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode)) {
-    // A console shows characters, whatever its code page.
-    std::fflush(stderr);
-    std::wstring wide;
-    for (wchar_t c : wideFromUtf8(text)) {
-      if (c == L'\n') wide += L'\r';
-      wide += c;
-    }
-    DWORD written;
-    WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-    return;
-  }
-  std::fputs(wtf8::forPeople(text).c_str(), stderr);
-}
-
-Utf8Arguments::Utf8Arguments(int argc, wchar_t** argv) {
-  for (int i = 0; i < argc; ++i) texts_.push_back(utf8FromWide(argv[i]));
-  for (std::string& text : texts_) pointers_.push_back(text.data());
-  pointers_.push_back(nullptr);
-}
-
-// The C runtime never hands the standard descriptors to a file it opens.
 ExeSuffix programSuffix() { return ExeSuffix::Windows; }
-
-void openStandardStreams() {}
 
 // A Windows process ends with a status, never by a signal.
 void endBySignal(int) {}

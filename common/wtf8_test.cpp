@@ -1,6 +1,4 @@
-// The cases each program's wtf8.h passes: included after it by a unit test
-// of each program (the two share no code).
-#pragma once
+#include "wtf8.h"
 
 #include <string>
 

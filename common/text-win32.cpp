@@ -1,0 +1,42 @@
+#include "text.h"
+
+#include <io.h>
+#include <windows.h>
+
+#include "wtf8.h"
+
+// The C runtime never hands the standard descriptors to a file it opens.
+void openStandardStreams() {}
+
+void writeText(FILE* stream, std::string_view utf8) {
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode;
+  if (h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode)) {
+    // A console shows characters, whatever its code page.
+    std::fflush(stream);
+    std::wstring wide;
+    for (wchar_t c : wideFromUtf8(utf8)) {
+      if (c == L'\n') wide += L'\r';
+      wide += c;
+    }
+    DWORD written;
+    WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return;
+  }
+  std::fputs(wtf8::forPeople(utf8).c_str(), stream);
+}
+
+std::wstring wideFromUtf8(std::string_view utf8) {
+  const std::u16string units = wtf8::toUtf16(utf8);
+  return std::wstring(units.begin(), units.end());
+}
+
+std::string utf8FromWide(std::wstring_view wide) {
+  return wtf8::fromUtf16(std::u16string(wide.begin(), wide.end()));
+}
+
+Utf8Arguments::Utf8Arguments(int argc, wchar_t** argv) {
+  for (int i = 0; i < argc; ++i) texts_.push_back(utf8FromWide(argv[i]));
+  for (std::string& text : texts_) pointers_.push_back(text.data());
+  pointers_.push_back(nullptr);
+}

@@ -1,3 +1,0 @@
-#include "wtf8.h"
-
-#include "wtf8-cases.h"
