@@ -57,8 +57,6 @@ int watch(void*) {
 
 }  // namespace
 
-int watchWaitFlag() { return __WCLONE; }
-
 bool GroupWatch::start() {
   // A socket pair, so that "done" can be sent without SIGPIPE however the
   // watch ended.
@@ -68,7 +66,7 @@ bool GroupWatch::start() {
   wrapperEnd = ends[1];
   // CLONE_VM: the watch's own file table, signal actions and process, but
   // the wrapper's memory. No exit signal: a "clone" child, which the
-  // wrapper's waits for its other children pass over (watchWaitFlag).
+  // wrapper's waits for its other children pass over (group-watch-posix.h).
   const pid_t pid = clone(watch, watchStack + sizeof watchStack, CLONE_VM, nullptr);
   ::close(ends[0]);
   if (pid < 0) {
@@ -90,7 +88,7 @@ void GroupWatch::finish() {
   ::close(done_);
   // Not left to a reaper: a build tool that is process 1 of its namespace
   // reaps nothing, and the watch would stay a zombie.
-  while (waitpid(pid_, nullptr, __WCLONE) < 0 && errno == EINTR) {
+  while (waitpid(pid_, nullptr, static_cast<int>(__WCLONE)) < 0 && errno == EINTR) {
   }
   pid_ = 0;
 }

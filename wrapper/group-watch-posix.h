@@ -24,8 +24,7 @@ class GroupWatch {
   int done_ = -1;
 };
 
-// The watch is not among the children that waitpid(-1) or waitpid(-group)
-// sees without this flag (it is started as a "clone" child), so the
-// wrapper's waits for the interpreter and for the rest of the group never
-// wait for it, whichever group it is in.
-int watchWaitFlag();
+// The watch is started as a "clone" child (no exit signal): waitpid(-1) and
+// waitpid(-group) without __WCLONE pass over it, so the wrapper's waits for
+// the interpreter and for the rest of the group never wait for it, whichever
+// group it is in (a pid namespace may leave it no other).

@@ -171,7 +171,7 @@ int spawn(const PosixCall& call, const SignalScope& signals, std::optional<pid_t
 // Waits for the interpreter, reaping on the way every other child that
 // ends: processes the tool left behind become the wrapper's (a child
 // subreaper) and would stay zombies until it ends. The watch is not among
-// them (watchWaitFlag). 0 when waited for, else the error number.
+// them (group-watch-posix.h). 0 when waited for, else the error number.
 int waitFor(pid_t pid, int& waitStatus) {
   for (;;) {
     int status;
@@ -190,7 +190,7 @@ int waitFor(pid_t pid, int& waitStatus) {
 // for where the platform allows that; elsewhere there is nothing to wait on.
 // Helpers that left the group on purpose (daemons) are not waited for, but
 // reaped if they end meanwhile. The watch, in the group too, is passed over
-// by these waits (watchWaitFlag), wherever the caller's group is.
+// by these waits (group-watch-posix.h), wherever the caller's group is.
 void waitForTheRestOf(pid_t group) {
   for (;;) {
     const pid_t left = waitpid(-group, nullptr, WNOHANG);
