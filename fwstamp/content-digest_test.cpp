@@ -18,13 +18,13 @@ TEST(ContentDigest, SameBytesHoweverSplit) {
   std::string bytes;
   for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i * 7);
   const ContentDigest whole = inPieces(bytes, bytes.size());
-  for (size_t piece : {1, 3, 31, 32, 33, 64, 999}) EXPECT_TRUE(inPieces(bytes, piece) == whole) << piece;
+  for (size_t piece : {1u, 3u, 31u, 32u, 33u, 64u, 999u}) EXPECT_TRUE(inPieces(bytes, piece) == whole) << piece;
 }
 
 TEST(ContentDigest, TellsApartWhatDiffers) {
   const std::string base(100, 'x');
   const ContentDigest digest = inPieces(base, 100);
-  for (size_t at : {0, 31, 32, 63, 64, 99}) {
+  for (size_t at : {0u, 31u, 32u, 63u, 64u, 99u}) {
     std::string changed = base;
     changed[at] = 'y';
     EXPECT_FALSE(inPieces(changed, 100) == digest) << at;
