@@ -258,7 +258,13 @@ read answer
 stty -echo && stty echo && echo "$answer" >answer
 SH
 chmod +x stdin-ask.exe
-check tool-uses-the-terminal-without-dev-tty answers_at_a_terminal no-dev-tty ./stdin-ask-wrapper.exe
+# Namespaces need root, or a system that lets users make them.
+namespaces=yes
+unshare --mount --pid --fork --mount-proc true 2>/dev/null || namespaces=no
+in_namespaces() {  # name, then the check
+  if [ $namespaces = yes ]; then check "$@"; else echo "skip   $1 (no namespaces here)"; fi
+}
+in_namespaces tool-uses-the-terminal-without-dev-tty answers_at_a_terminal no-dev-tty ./stdin-ask-wrapper.exe
 
 # SIGKILL to the caller's whole group (timeout -s KILL, CI runners' killpg)
 # ends the tool too, though the wrapper cannot catch it.
@@ -419,9 +425,9 @@ in_a_pid_namespace() {  # unshare or bwrap
   echo "timeout's status $?"; cat ns.out
   [ "$(cat ns.out)" = "status 143" ] && [ -e cleaned ]
 }
-check sigterm-in-a-pid-namespace in_a_pid_namespace unshare
+in_namespaces sigterm-in-a-pid-namespace in_a_pid_namespace unshare
 if command -v bwrap >/dev/null; then
-  check sigterm-in-a-bwrap-sandbox in_a_pid_namespace bwrap
+  in_namespaces sigterm-in-a-bwrap-sandbox in_a_pid_namespace bwrap
 else
   echo "skip   sigterm-in-a-bwrap-sandbox (no bwrap)"
 fi
@@ -448,7 +454,7 @@ for name in left:
 sys.exit(1 if left else 0)
 PY
 }
-check nothing-left-for-a-process-1-that-reaps-nothing nothing_left_for_process_1
+in_namespaces nothing-left-for-a-process-1-that-reaps-nothing nothing_left_for_process_1
 
 # Started with standard output closed, the wrapper opens the null device in
 # its place first: the tool finds it open, and no file takes its number.
