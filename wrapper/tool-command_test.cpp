@@ -6,9 +6,11 @@
 #include "gtest/gtest.h"
 
 TEST(ToolCommand, DerivedFromTheInvocationName) {
+  constexpr ExeSuffix posix = ExeSuffix::Posix;
   const struct {
     const char* name;
     const char* executable;
+    ExeSuffix suffix = ExeSuffix::Windows;
   } cases[] = {
       {"C:\\Tools\\XYZ-ELF-LD-wrapper.exe", "c:\\tools\\xyz-elf-ld.exe"},
       {"xyz-elf-ld-wrapper.exe", "xyz-elf-ld.exe"},
@@ -22,26 +24,20 @@ TEST(ToolCommand, DerivedFromTheInvocationName) {
       {"/opt/X Y/\xC4\xD6-wrapper.exe", "/opt/x y/\xC4\xD6.exe"},
       {"-wrapper.exe", ".exe"},
       {"", ".exe"},
+      // On POSIX a name without the extension runs a tool without one, as
+      // POSIX toolchains name their programs; the full marker still gives
+      // ".exe".
+      {"/opt/xyz-elf-gcc-wrapper", "/opt/xyz-elf-gcc", posix},
+      {"xyz-elf-gcc-wrapper.exe", "xyz-elf-gcc.exe", posix},
+      {"cc", "cc.exe", posix},
+      // POSIX tells cases apart: the path keeps its own, the marker is found
+      // in any case.
+      {"./Tools/xyz-elf-gcc-wrapper", "./Tools/xyz-elf-gcc", posix},
+      {"/opt/Toolchains/XYZ-ELF-LD-WRAPPER.EXE", "/opt/Toolchains/XYZ-ELF-LD.exe", posix},
+      {"/home/Ann/bin/xyz-elf-as-Wrapper", "/home/Ann/bin/xyz-elf-as", posix},
+      {"/opt/Cc", "/opt/Cc.exe", posix},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(toolExecutable(c.name), c.executable) << c.name;
-  // On POSIX a name without the extension runs a tool without one, as POSIX
-  // toolchains name their programs; the full marker still gives ".exe".
-  EXPECT_EQ(toolExecutable("/opt/xyz-elf-gcc-wrapper", ExeSuffix::Posix), "/opt/xyz-elf-gcc");
-  EXPECT_EQ(toolExecutable("xyz-elf-gcc-wrapper.exe", ExeSuffix::Posix), "xyz-elf-gcc.exe");
-  EXPECT_EQ(toolExecutable("cc", ExeSuffix::Posix), "cc.exe");
-  // POSIX tells cases apart: the path keeps its own, the marker is found in
-  // any case.
-  const struct {
-    const char* name;
-    const char* executable;
-  } posix[] = {
-      {"./Tools/xyz-elf-gcc-wrapper", "./Tools/xyz-elf-gcc"},
-      {"/opt/Toolchains/XYZ-ELF-LD-WRAPPER.EXE", "/opt/Toolchains/XYZ-ELF-LD.exe"},
-      {"/home/Ann/bin/xyz-elf-as-Wrapper", "/home/Ann/bin/xyz-elf-as"},
-      {"/opt/Cc", "/opt/Cc.exe"},
-  };
-  for (const auto& c : posix) EXPECT_EQ(toolExecutable(c.name, ExeSuffix::Posix), c.executable);
+  for (const auto& c : cases) EXPECT_EQ(toolExecutable(c.name, c.suffix), c.executable) << c.name;
 }
 
 namespace {
