@@ -11,10 +11,6 @@
 
 namespace {
 
-// Names as the system takes them (text.h): an unpaired surrogate in a name
-// keeps its own form, so the name opens exactly the file named.
-std::wstring wide(const char* utf8) { return wideFromUtf8(utf8); }
-
 HANDLE openRegular(const std::wstring& name, DWORD access) {
   HANDLE h = CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -84,7 +80,7 @@ bool refusedForPermission(unsigned long error) {
 }
 
 HexFile openHexFile(const char* name) {
-  const std::wstring path = wide(name);
+  const std::wstring path = wideFromUtf8(name);
   if (path.empty()) return {};
   HANDLE h = openRegular(path, GENERIC_READ);
   if (h == INVALID_HANDLE_VALUE) return {};
@@ -98,15 +94,15 @@ HexFile openHexFile(const char* name) {
 }
 
 bool mayWrite(const char* name) {
-  const DWORD attributes = GetFileAttributesW(wide(name).c_str());
+  const DWORD attributes = GetFileAttributesW(wideFromUtf8(name).c_str());
   return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY);
 }
 
 UpdateFile openForUpdate(const char* name) {
 #ifdef FWSTAMP_REWRITTEN_AFTER_LOAD
-  rewriteKeepingTheTimes(wide(name));
+  rewriteKeepingTheTimes(wideFromUtf8(name));
 #endif
-  HANDLE h = openRegular(wide(name), GENERIC_READ | GENERIC_WRITE);
+  HANDLE h = openRegular(wideFromUtf8(name), GENERIC_READ | GENERIC_WRITE);
   if (h == INVALID_HANDLE_VALUE)
     return UpdateFile::notOpened(refusedForPermission(GetLastError())
                                      ? UpdateFile::Status::NotWritable

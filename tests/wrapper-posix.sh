@@ -322,12 +322,6 @@ gone() {  # pid
   echo "process $1 is still there"
   return 1
 }
-# Ends a wrapper still running after a failed check; its watch ends the
-# tool's group.
-end_for_good() {  # pid
-  kill -KILL "$1"
-  wait "$1" 2>/dev/null
-}
 
 # The interpreter's status comes back only when the interpreter has ended:
 # an orphan the tool left, reaped first, is not the interpreter.
@@ -374,7 +368,8 @@ stopped_tool_is_continued() {
   kill -STOP "$tool"
   for ((i = 0; i < 200; i++)); do [ "$(cut -d' ' -f3 /proc/$tool/stat)" = T ] && break; sleep 0.05; done
   kill -TERM $pid
-  gone $pid || { end_for_good $pid; return 1; }
+  # (A wrapper still waiting is killed; its watch ends the tool's group.)
+  gone $pid || { kill -KILL $pid; wait $pid; return 1; }
   wait $pid
   local status=$?
   echo "status $status"

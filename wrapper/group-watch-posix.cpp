@@ -8,7 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
+
+#include "kernel-signals-posix.h"
 
 namespace {
 
@@ -29,20 +30,11 @@ alignas(16) char watchStack[16 * 1024];
 int watchEnd = -1;    // the watch's end of the socket pair
 int wrapperEnd = -1;  // the wrapper's end, which the watch closes in its copy
 
-// Every signal but SIGKILL and SIGSTOP, the C library's own two included
-// (its sigprocmask leaves those out): whatever is sent to the tool's group
-// (a build tool's USR1, a relayed TERM) must not end the watch while the
-// wrapper lives. Blocked, a signal stays pending and does nothing; the
-// kernel itself leaves SIGKILL and SIGSTOP out of the mask.
-static_assert(_NSIG == 65, "the kernel's signal set is 64 bits here");
-void blockEverySignal() {
-  const uint64_t all = ~uint64_t{0};
-  syscall(SYS_rt_sigprocmask, SIG_SETMASK, &all, nullptr, sizeof all);
-}
-
 int watch(void*) {
   syscall(SYS_close, wrapperEnd);  // the wrapper's end is the wrapper's alone
-  blockEverySignal();
+  // Whatever is sent to the tool's group (a build tool's USR1, a relayed
+  // TERM) must not end the watch while the wrapper lives.
+  blockEverySignalInKernel();
   syscall(SYS_setpgid, 0, 0);  // the wrapper sets it too: whichever runs first
   // Holds no caller's pipe open (the wrapper made sure all three are open);
   // the watch prints nothing.

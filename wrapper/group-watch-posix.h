@@ -10,8 +10,12 @@ class GroupWatch {
   // Forks the watch, which leads a new process group that the interpreter
   // then joins: the group is watched from before anything runs in it, and
   // its number stays the watch's until the wrapper has waited for the
-  // watch. Signals to be relayed must be blocked by the caller. False when
-  // no watch could be started.
+  // watch. The watch is a "clone" child (no exit signal): waitpid(-1) and
+  // waitpid(-group) without __WCLONE pass over it, so the wrapper's waits
+  // for the interpreter and for the rest of the group never wait for it,
+  // whichever group it is in (a pid namespace may leave it no other).
+  // Signals to be relayed must be blocked by the caller. False when no
+  // watch could be started.
   bool start();
   // The group the interpreter joins; 0 without a watch.
   pid_t group() const { return pid_; }
@@ -23,8 +27,3 @@ class GroupWatch {
   pid_t pid_ = 0;
   int done_ = -1;
 };
-
-// The watch is started as a "clone" child (no exit signal): waitpid(-1) and
-// waitpid(-group) without __WCLONE pass over it, so the wrapper's waits for
-// the interpreter and for the rest of the group never wait for it, whichever
-// group it is in (a pid namespace may leave it no other).

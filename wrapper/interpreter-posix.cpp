@@ -70,7 +70,6 @@ std::optional<long> terminalForeground() {
     byDevTty = foregroundOf(tty);
     ::close(tty);
   }
-  if (byDevTty) return byDevTty;  // the usual case, without asking the streams
   return controllingForeground(byDevTty, {foregroundOf(0), foregroundOf(1), foregroundOf(2)});
 }
 
@@ -82,8 +81,8 @@ std::optional<long> terminalForeground() {
 void addLibraryInternalSignals(sigset_t& toDefault) {
 #ifdef FWTOOLS_KERNEL_SIGNALS
   constexpr int bits = 8 * sizeof toDefault.__val[0];
-  for (int sig = 1; sig < NSIG; ++sig) {
-    if (!isLibraryInternal(sig) || ignoredByKernel(sig)) continue;
+  for (int sig = __SIGRTMIN; sig < SIGRTMIN; ++sig) {
+    if (ignoredByKernel(sig)) continue;
     toDefault.__val[(sig - 1) / bits] |= 1UL << ((sig - 1) % bits);  // sigaddset refuses them
   }
 #else

@@ -1,13 +1,25 @@
-// The C library's own two signals (32 and 33 with glibc), which its signal
-// functions refuse to name: their actions asked of and set in the kernel
-// directly, where its layout of an action is known.
+// What the C library's signal functions will not do, asked of the kernel
+// directly: the mask with its own two signals (32 and 33 with glibc) in it,
+// and their actions, where the kernel's layout of an action is known.
 #pragma once
 
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
+
+// Blocks every signal but SIGKILL and SIGSTOP, which the kernel leaves out
+// of any mask; the C library's sigprocmask leaves out its own two as well.
+// A blocked signal stays pending and does nothing. Keeps no state in memory
+// and cannot fail: the watch may call it.
+inline void blockEverySignalInKernel() {
+  constexpr size_t bits = 8 * sizeof(unsigned long);
+  unsigned long all[(_NSIG - 1 + bits - 1) / bits];
+  for (unsigned long& word : all) word = ~0UL;
+  syscall(SYS_rt_sigprocmask, SIG_SETMASK, all, nullptr, sizeof all);
+}
 
 #if defined(__GLIBC__) && (defined(__x86_64__) || defined(__aarch64__))
 #define FWTOOLS_KERNEL_SIGNALS 1
