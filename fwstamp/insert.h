@@ -68,9 +68,10 @@ bool holdsContent(FILE* file, const ContentDigest& content);
 // must stand among the first ten lines and begin with the text searched for.
 // It is found and patched on that stream; only then is the file named
 // `name` opened for update, and written only when it is still the file
-// loaded (`sameness`; by content only when `loaded` has it). The file is unchanged on every failure before the final write,
-// and a run that fails before it never opens the file for writing. The
-// record searched for goes to `info`.
+// loaded (`sameness`; by content only when `loaded` has it). The file is
+// unchanged on every failure before the final write, and a run that fails
+// before it never opens the file for writing. The record searched for goes
+// to `info`.
 StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
                            uint32_t regionStart, std::optional<uint64_t> headerRecordPos,
                            const Output& info);

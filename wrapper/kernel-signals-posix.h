@@ -48,6 +48,4 @@ inline void setDefaultInKernel(int sig) {
   const kernel_signals::Action action;
   syscall(SYS_rt_sigaction, sig, &action, nullptr, sizeof action.mask);
 }
-#else
-inline bool isLibraryInternal(int) { return false; }
 #endif

@@ -58,7 +58,6 @@ std::string systemErrorText(unsigned long error) {
   return std::strerror(static_cast<int>(error));
 }
 
-
 ExeSuffix programSuffix() { return ExeSuffix::Posix; }
 
 void endBySignal(int sig) {
