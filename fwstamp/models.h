@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "loaded-image.h"
+
 struct ModelConfig {
   char ModelName[32];  // NUL-terminated; an empty name marks an unlisted row
   uint32_t OsStart;
@@ -52,7 +54,7 @@ inline constexpr size_t kModelCount = std::size(supportedModels);
 // boundary (an extended address record names whole segments), no larger
 // than the 2 MiB image, and ending within 32 bits.
 constexpr bool modelTableIsSound() {
-  constexpr uint32_t kSegment = 0x10000, kImage = 0x200000;
+  constexpr uint32_t kSegment = 0x10000;
   for (size_t i = 0; i < kModelCount; ++i) {
     const ModelConfig& row = supportedModels[i];
     const std::string_view name = row.ModelName;
@@ -60,7 +62,7 @@ constexpr bool modelTableIsSound() {
     for (size_t k = 0; k < i; ++k)
       if (name == std::string_view(supportedModels[k].ModelName)) return false;
     for (auto [start, size] : {std::pair{row.OsStart, row.MaxOsSize}, std::pair{row.ApplStart, row.MaxApplSize}})
-      if (start % kSegment != 0 || size > kImage || uint64_t{start} + size > 0x100000000u) return false;
+      if (start % kSegment != 0 || size > kImageSize || uint64_t{start} + size > 0x100000000u) return false;
   }
   return true;
 }

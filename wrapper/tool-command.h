@@ -9,12 +9,12 @@
 // extension (POSIX toolchains name theirs so).
 enum class ExeSuffix { Windows, Posix };
 
-// The invocation name, lower-cased (A-Z only; on Windows, where the case
-// of a path does not matter; on POSIX the name keeps its case), cut at its
-// first "-wrapper.exe" (found in any case), followed by ".exe". A name that ends in "-wrapper" with no
-// extension (as make and cmd.exe users write it) is taken as if ".exe"
-// followed: cut there, followed by ".exe" on Windows and by nothing on
-// POSIX. Any other name is used whole, followed by ".exe".
+// The invocation name, lower-cased (A-Z only; on Windows, where the case of a
+// path does not matter; on POSIX the name keeps its case), cut at its first
+// "-wrapper.exe" (found in any case), followed by ".exe". A name that ends in
+// "-wrapper" with no extension (as make and cmd.exe users write it) is taken as
+// if ".exe" followed: cut there, followed by ".exe" on Windows and by nothing
+// on POSIX. Any other name is used whole, followed by ".exe".
 std::string toolExecutable(std::string_view invocationName,
                            ExeSuffix suffix = ExeSuffix::Windows);
 

@@ -8,15 +8,15 @@
 // sets the variables (VAR= removes one), then runs NAME with ARGS by
 // CreateProcessW with NAME as written (so argument 0 is NAME), or with --cmd
 // through "cmd.exe /c". Ends with the program's exit status. --kill-when
-// terminates the program once FILE exists (a tool saying it has started),
-// as a build tool's timeout or stop button does. --hold keeps FILE open while the program runs, as
-// another process would: HOW "write-shared" opens it for reading and
-// writing sharing all access (an editor, a writer's delete-on-close
-// temporary file), "delete-on-close" as a writer's temporary file that
-// goes when it is closed, "read-only-shared" for reading sharing reading only;
-// "read-only-attribute" sets its read-only attribute instead. --unescape
-// turns each "\uXXXX" in FILE, NAME and ARGS into that UTF-16 unit, so that
-// a name may hold what no UTF-8 text can (an unpaired surrogate).
+// terminates the program once FILE exists (a tool saying it has started), as a
+// build tool's timeout or stop button does. --hold keeps FILE open while the
+// program runs, as another process would: HOW "write-shared" opens it for
+// reading and writing sharing all access (an editor, a writer's delete-on-close
+// temporary file), "delete-on-close" as a writer's temporary file that goes
+// when it is closed, "read-only-shared" for reading sharing reading only;
+// "read-only-attribute" sets its read-only attribute instead. --unescape turns
+// each "\uXXXX" in FILE, NAME and ARGS into that UTF-16 unit, so that a name
+// may hold what no UTF-8 text can (an unpaired surrogate).
 #include <windows.h>
 
 #include <cstdio>
