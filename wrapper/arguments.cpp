@@ -1,5 +1,6 @@
 #include "arguments.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "system.h"
@@ -23,11 +24,75 @@ std::string utf8FromUtf16(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+void splitShellWords(std::string_view line, std::vector<std::string>& words) {
+  size_t i = 0;
+  const size_t n = line.size();
+  for (;;) {
+    while (i < n && isBlank(line[i])) ++i;
+    if (i == n) return;
+    std::string word;
+    while (i < n && !isBlank(line[i])) {
+      const char c = line[i++];
+      if (c == '\'') {
+        const size_t close = std::min(line.find('\'', i), n);
+        word.append(line.substr(i, close - i));
+        i = std::min(close + 1, n);
+      } else if (c == '"') {
+        while (i < n && line[i] != '"') {
+          if (line[i] == '\\' && i + 1 < n &&
+              std::string_view("$`\"\\").find(line[i + 1]) != std::string_view::npos)
+            ++i;
+          word += line[i++];
+        }
+        if (i < n) ++i;  // the closing quote
+      } else if (c == '\\' && i < n) {
+        word += line[i++];
+      } else {
+        word += c;
+      }
+    }
+    words.push_back(std::move(word));
+  }
+}
+
+void splitWindowsWords(std::string_view line, std::vector<std::string>& words) {
+  size_t i = 0;
+  const size_t n = line.size();
+  for (;;) {
+    while (i < n && isBlank(line[i])) ++i;
+    if (i == n) return;
+    std::string word;
+    bool quoted = false;
+    while (i < n && (quoted || !isBlank(line[i]))) {
+      size_t backslashes = 0;
+      while (i < n && line[i] == '\\') ++backslashes, ++i;
+      if (i < n && line[i] == '"') {
+        word.append(backslashes / 2, '\\');
+        if (backslashes % 2 == 1) {
+          word += '"';
+        } else if (quoted && i + 1 < n && line[i + 1] == '"') {
+          word += '"';
+          ++i;
+        } else {
+          quoted = !quoted;
+        }
+        ++i;
+      } else {
+        word.append(backslashes, '\\');
+        if (i < n && (quoted || !isBlank(line[i]))) word += line[i++];
+      }
+    }
+    words.push_back(std::move(word));
+  }
+}
+
 // The text of a line is what a C string of it would hold; an empty one
 // adds nothing.
-void addLine(std::string_view line, std::vector<std::string>& argList) {
+void addLine(std::string_view line, std::vector<std::string>& argList, LineSplit split) {
   line = line.substr(0, line.find('\0'));
-  if (!line.empty()) argList.emplace_back(line);
+  if (!line.empty()) splitLine(line, split, argList);
 }
 
 // UTF-16 LE without a mark, as "cmd /u" writes it: an even size, and the
@@ -52,31 +117,47 @@ std::string responseFileText(std::string bytes) {
   return unmarkedTextToUtf8(std::move(bytes));
 }
 
-void addResponseLines(std::string_view text, std::vector<std::string>& argList) {
+void splitLine(std::string_view line, LineSplit split, std::vector<std::string>& words) {
+  switch (split) {
+    case LineSplit::Whole: words.emplace_back(line); return;
+    case LineSplit::Shell: splitShellWords(line, words); return;
+    case LineSplit::Windows: splitWindowsWords(line, words); return;
+  }
+}
+
+LineSplit lineSplit(Forwarding forwarding, ExeSuffix platform) {
+  if (forwarding == Forwarding::Unquoted) return LineSplit::Whole;
+  return platform == ExeSuffix::Windows ? LineSplit::Windows : LineSplit::Shell;
+}
+
+void addResponseLines(std::string_view text, std::vector<std::string>& argList,
+                      LineSplit split) {
   size_t lf;
   while ((lf = text.find('\n')) != std::string_view::npos) {
     std::string_view line = text.substr(0, lf);
     if (line.ends_with('\r')) line.remove_suffix(1);  // CR LF
-    addLine(line, argList);
+    addLine(line, argList, split);
     text.remove_prefix(lf + 1);
   }
   // A last line without a line break: a CR at its end is no line break,
   // so it stays.
-  addLine(text, argList);
+  addLine(text, argList, split);
 }
 
-bool readResponseFile(const std::string& fileName, std::vector<std::string>& argList) {
+bool readResponseFile(const std::string& fileName, std::vector<std::string>& argList,
+                      LineSplit split) {
   std::optional<std::string> bytes = readWholeFile(fileName);
   if (!bytes) return false;
-  addResponseLines(responseFileText(std::move(*bytes)), argList);
+  addResponseLines(responseFileText(std::move(*bytes)), argList, split);
   return true;
 }
 
-std::vector<std::string> collectArguments(const std::vector<std::string>& arguments) {
+std::vector<std::string> collectArguments(const std::vector<std::string>& arguments,
+                                          LineSplit split) {
   std::vector<std::string> argList;
   for (const std::string& arg : arguments) {
     // "@" alone names no file and adds nothing.
-    if (arg.starts_with('@') && (arg.size() == 1 || readResponseFile(arg.substr(1), argList)))
+    if (arg.starts_with('@') && (arg.size() == 1 || readResponseFile(arg.substr(1), argList, split)))
       continue;
     argList.push_back(arg);
   }

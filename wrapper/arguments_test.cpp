@@ -6,6 +6,7 @@
 
 #include "command.h"
 #include "gtest/gtest.h"
+#include "quoting.h"
 #include "test-files.h"
 
 namespace {
@@ -93,4 +94,64 @@ TEST(Arguments, ResponseFileEncodings) {
       {"no mark, valid UTF-8", "a\xC3\xA9\r\n", "a\xC3\xA9\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(responseFileText(c.bytes), c.text) << c.name;
+}
+
+// A response-file line gives the words the platform's quoting gives, and
+// nothing of the interpreter acts on them.
+TEST(Arguments, ResponseFileLineSplits) {
+  const struct {
+    const char* line;
+    Texts shell;
+    Texts windows;
+  } cases[] = {
+      {"-c main.c", {"-c", "main.c"}, {"-c", "main.c"}},
+      {"  a\t b  ", {"a", "b"}, {"a", "b"}},
+      // CMake's and Ninja's forms: a string define, a blank path.
+      {"-DV=\\\"1.2.3\\\" \"-DB=\\\"my board\\\"\"", {"-DV=\"1.2.3\"", "-DB=\"my board\""},
+       {"-DV=\"1.2.3\"", "-DB=\"my board\""}},
+      {"'-DV=\"1.2.3\"' -I'my sdk/inc'", {"-DV=\"1.2.3\"", "-Imy sdk/inc"},
+       {"'-DV=1.2.3'", "-I'my", "sdk/inc'"}},
+      {"\"out dir/a.o\" \"\"", {"out dir/a.o", ""}, {"out dir/a.o", ""}},
+      // Windows paths keep their backslashes there.
+      {"C:\\src\\main.o \"C:\\my dir\\\\\"", {"C:srcmain.o", "C:\\my dir\\"},
+       {"C:\\src\\main.o", "C:\\my dir\\"}},
+      // Nothing expanded, run, redirected or separated.
+      {"$ORIGIN/../lib %WINDIR% `id` $(id) a;b a>b a|b *.o ~ #x",
+       {"$ORIGIN/../lib", "%WINDIR%", "`id`", "$(id)", "a;b", "a>b", "a|b", "*.o", "~", "#x"},
+       {"$ORIGIN/../lib", "%WINDIR%", "`id`", "$(id)", "a;b", "a>b", "a|b", "*.o", "~", "#x"}},
+      {"\"$HOME \\$ \\` \\\\ \\a\"", {"$HOME $ ` \\ \\a"}, {"$HOME \\$ \\` \\\\ \\a"}},
+      // A quote left open ends with the line; "" inside quotes is a quote
+      // on Windows.
+      {"a \"b c", {"a", "b c"}, {"a", "b c"}},
+      {"'x y", {"x y"}, {"'x", "y"}},
+      {"\"a\"\"b\" c", {"ab", "c"}, {"a\"b", "c"}},
+      {"x\\", {"x\\"}, {"x\\"}},
+  };
+  for (const auto& c : cases) {
+    Texts shell, windows;
+    addResponseLines(c.line, shell, LineSplit::Shell);
+    addResponseLines(c.line, windows, LineSplit::Windows);
+    EXPECT_EQ(shell, c.shell) << c.line;
+    EXPECT_EQ(windows, c.windows) << c.line;
+  }
+  Texts whole;
+  addResponseLines("a \"b c\"\r\n\n", whole, LineSplit::Whole);
+  EXPECT_EQ(whole, Texts{"a \"b c\""});
+  EXPECT_EQ(lineSplit(Forwarding::Exact, ExeSuffix::Windows), LineSplit::Windows);
+  EXPECT_EQ(lineSplit(Forwarding::Exact, ExeSuffix::Posix), LineSplit::Shell);
+  EXPECT_EQ(lineSplit(Forwarding::Unquoted, ExeSuffix::Posix), LineSplit::Whole);
+}
+
+// Each quoting, read back by the split of the same rules, gives the
+// argument as it was: the forms agree.
+TEST(Arguments, QuotedArgumentsSplitBackToThemselves) {
+  const char* args[] = {"", "a b", "-DV=\"1 2\"", "a\\\\\"b", "c:\\x y\\", "it's", "\"\"",
+                        "a\\", "\\\"", "$x`y`", "tab\there", "\xC3\xA9 \xE5\xB7\xA5"};
+  for (const char* arg : args) {
+    Texts shell, windows;
+    splitLine(shellQuoted(arg), LineSplit::Shell, shell);
+    splitLine(crtQuoted(arg), LineSplit::Windows, windows);
+    EXPECT_EQ(shell, Texts{arg}) << arg;
+    EXPECT_EQ(windows, Texts{arg}) << arg;
+  }
 }

@@ -1,5 +1,7 @@
 #include "command.h"
 
+#include <string_view>
+
 std::string commandLineWith(const std::string& head, const Command& command,
                             const std::string& tail) {
   // One allocation: the line is built in time linear in its length.
@@ -19,4 +21,10 @@ std::string commandLineWith(const std::string& head, const Command& command,
 
 std::string composeCommandLine(const Command& command) {
   return commandLineWith(command.executable, command);
+}
+
+Forwarding forwardingFrom(const char* unquotedArguments) {
+  const bool unquoted = unquotedArguments && *unquotedArguments &&
+                        std::string_view(unquotedArguments) != "0";
+  return unquoted ? Forwarding::Unquoted : Forwarding::Exact;
 }

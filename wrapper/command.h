@@ -5,15 +5,26 @@
 #include <string>
 #include <vector>
 
+// How the texts reach the tool. Exact: each is one argument of the tool,
+// byte for byte, quoted for the interpreter and the tool where needed.
+// Unquoted (the former forwarding, kept for build files written for it):
+// each text is put on the line as it stands, for the interpreter to parse.
+enum class Forwarding { Exact, Unquoted };
+
+// The forwarding asked for by the value of FWTOOLS_UNQUOTED_ARGUMENTS
+// (null when unset): Unquoted when set to anything but "" and "0".
+Forwarding forwardingFrom(const char* unquotedArguments);
+
 struct Command {
   std::string executable;              // the tool's path, or a bare name
   std::vector<std::string> arguments;  // the forwarded texts, in order
+  Forwarding forwarding = Forwarding::Exact;
 };
 
-// The executable, one blank, then each argument followed by one blank: the
-// line as the tool gets it when nothing needs quoting.
+// The executable, one blank, then each text followed by one blank, nothing
+// quoted: the unquoted forwarding's line.
 std::string composeCommandLine(const Command& command);
 
-// `head`, one blank, then each argument followed by one blank, and `tail`.
+// `head`, one blank, then each text followed by one blank, and `tail`.
 std::string commandLineWith(const std::string& head, const Command& command,
                             const std::string& tail = "");

@@ -3,6 +3,7 @@
 // as toolshim, and with the link option as linkshim. Every failure is
 // reported here, once.
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
@@ -23,9 +24,12 @@ namespace {
 int run(int argc, char** argv) {
   const std::string invocationName = argc > 0 ? argv[0] : "";
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  std::string executable = toolExecutable(invocationName, programSuffix());
-  if (WRAPPER_LINK_OPTION) applyLinkOption(invocationName, arguments, executable);
-  const Command command{std::move(executable), collectArguments(arguments)};
+  const ExeSuffix platform = programSuffix();
+  const Forwarding forwarding = forwardingFrom(std::getenv("FWTOOLS_UNQUOTED_ARGUMENTS"));
+  std::string executable = toolExecutable(invocationName, platform);
+  if (WRAPPER_LINK_OPTION) applyLinkOption(invocationName, arguments, executable, forwarding);
+  const Command command{std::move(executable),
+                        collectArguments(arguments, lineSplit(forwarding, platform)), forwarding};
   std::fflush(stdout);
   const RunResult result = runThroughInterpreter(command);
   if (result.kind == RunResult::Kind::Finished) {

@@ -15,25 +15,34 @@ std::string lengthText(size_t length, size_t limit, const char* taker) {
          std::to_string(limit) + " that " + taker + " takes";
 }
 
+Route directOrTooLong(const Command& command) {
+  const size_t directLength = utf16Length(directCommandLine(command));
+  if (directLength >= kCreateProcessLimit)
+    return {Route::TooLong, lengthText(directLength, kCreateProcessLimit - 1, "Windows")};
+  return {Route::Direct, {}};
+}
+
 // Lengths count UTF-16 units, as Windows does, of the line after "/c".
 Route route(const Command& command, const std::string& cmdLine, bool interpreterIsCmd) {
+  // Texts cmd.exe cannot carry literally reach the tool without it,
+  // whichever interpreter was named.
+  if (!cmdCarries(command)) return directOrTooLong(command);
   const size_t length = utf16Length(cmdLine);
   if (length <= kCmdLineLimit) return {Route::Interpreter, {}};
   const std::string tooLongForCmd = lengthText(length, kCmdLineLimit, "cmd.exe");
   if (!interpreterIsCmd) return {Route::TooLong, tooLongForCmd};
   // Too long for Windows too: the length of the line that would have been
   // started, not of cmd.exe's form of it.
-  const size_t directLength = utf16Length(directCommandLine(command));
-  if (directLength >= kCreateProcessLimit)
-    return {Route::TooLong, lengthText(directLength, kCreateProcessLimit - 1, "Windows")};
-  // Started directly, nothing would act on these as cmd.exe does; % also
-  // inside the quotes of the tool's path.
+  const Route direct = directOrTooLong(command);
+  if (direct.kind == Route::TooLong || command.forwarding == Forwarding::Exact) return direct;
+  // Unquoted, started directly, nothing would act on these as cmd.exe
+  // does; % also inside the quotes of the tool's path.
   for (const std::string& arg : command.arguments)
     if (arg.find_first_of("&|<>^%()!") != std::string::npos)
       return {Route::TooLong, tooLongForCmd + ", and it holds characters cmd.exe acts on"};
   if (command.executable.find_first_of("%!") != std::string::npos)
     return {Route::TooLong, tooLongForCmd + ", and it holds characters cmd.exe acts on"};
-  return {Route::Direct, {}};
+  return direct;
 }
 
 std::vector<std::string> interpreters(const WindowsEnvironment& environment,
@@ -55,7 +64,8 @@ std::vector<std::string> interpreters(const WindowsEnvironment& environment,
 
 std::vector<PosixCall> posixPlan(const Command& command, const char* comspec) {
   std::vector<PosixCall> calls;
-  if (comspec && *comspec) calls.push_back({comspec, true, {"/c", cmdCommandLine(command)}});
+  if (comspec && *comspec && cmdCarries(command))
+    calls.push_back({comspec, true, {"/c", cmdCommandLine(command)}});
   calls.push_back({"/bin/sh", false, {"-c", shellCommandLine(command)}});
   return calls;
 }

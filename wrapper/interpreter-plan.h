@@ -19,9 +19,9 @@ struct PosixCall {
   std::vector<std::string> arguments;
 };
 
-// The program named by COMSPEC, when set, with "/c" and the line as cmd.exe
-// wants it; then /bin/sh -c with the line as the shell wants it. The first
-// that starts runs.
+// The program named by COMSPEC, when set and cmd.exe can carry the
+// command, with "/c" and the line as cmd.exe wants it; then /bin/sh -c with
+// the line as the shell wants it. The first that starts runs.
 std::vector<PosixCall> posixPlan(const Command& command, const char* comspec);
 
 // Windows: what the plan reads of the environment, as UTF-8.
@@ -63,9 +63,11 @@ constexpr unsigned long kFileNotFound = 2;  // ERROR_FILE_NOT_FOUND
 
 // The interpreters: COMSPEC first when it names a file (looked up on PATH
 // when it has no folder), then cmd.exe from the system folder, never one
-// from the current or the wrapper's folder. cmd.exe takes 8191 characters;
-// a longer line without anything cmd.exe would act on starts the tool
-// directly, found as cmd.exe finds it, up to what CreateProcess takes.
+// from the current or the wrapper's folder. A command cmd.exe cannot carry
+// literally (quoting.h) starts the tool directly, found as cmd.exe finds
+// it, up to what CreateProcess takes; so does a line longer than the 8191
+// characters cmd.exe takes, when the interpreter is cmd.exe (under the
+// unquoted forwarding only when it holds nothing cmd.exe would act on).
 WindowsPlan windowsPlan(const Command& command, const WindowsEnvironment& environment,
                         const IsFile& isFile);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "quoting.h"
 
 namespace {
 
@@ -98,11 +99,20 @@ TEST(InterpreterPlan, WindowsStartsLongLinesDirectlyOrRefuses) {
   EXPECT_TRUE(notCmd.calls.empty());
   EXPECT_EQ(cause(notCmd),
             "the command line is 10400 characters long, more than the 8191 that cmd.exe takes");
-  for (char special : std::string("&|<>^%()!"))
-    EXPECT_EQ(cause(plan(commandOfLength(9000, "c:\\tools\\ld.exe", std::string("x") + special))),
+  // Started directly, the tool gets each argument as it stands; under the
+  // unquoted forwarding that would not be what cmd.exe had made of it.
+  for (char special : std::string("&|<>^%()!")) {
+    Command c = commandOfLength(9000, "c:\\tools\\ld.exe", std::string("x") + special);
+    const WindowsPlan exact = plan(c);
+    ASSERT_EQ(exact.calls.size(), 1u) << special;
+    EXPECT_TRUE(exact.calls[0].direct) << special;
+    EXPECT_EQ(exact.calls[0].commandLine, directCommandLine(c)) << special;
+    c.forwarding = Forwarding::Unquoted;
+    EXPECT_EQ(cause(plan(c)),
               "the command line is 9000 characters long, more than the 8191 that cmd.exe takes, "
               "and it holds characters cmd.exe acts on")
         << special;
+  }
 
   // Parentheses inside the quoted path are the path's; % is not.
   const std::string parens = "c:\\program files (x86)\\ld.exe";
@@ -114,11 +124,15 @@ TEST(InterpreterPlan, WindowsStartsLongLinesDirectlyOrRefuses) {
   const std::string slashes = "c:/tools/ld.exe";
   EXPECT_EQ(cause(windowsPlan(commandOfLength(32767, slashes), env, files({kCmd, slashes}))),
             "the command line is 32767 characters long, more than the 32766 that Windows takes");
-  for (const std::string tool : {"c:\\100%\\ld.exe", "c:\\bang!\\ld.exe"})
-    EXPECT_EQ(cause(windowsPlan(commandOfLength(9000, tool), env, files({kCmd, tool}))),
+  for (const std::string tool : {"c:\\100%\\ld.exe", "c:\\bang!\\ld.exe"}) {
+    Command c = commandOfLength(9000, tool);
+    EXPECT_TRUE(windowsPlan(c, env, files({kCmd, tool})).calls[0].direct) << tool;
+    c.forwarding = Forwarding::Unquoted;
+    EXPECT_EQ(cause(windowsPlan(c, env, files({kCmd, tool}))),
               "the command line is 9000 characters long, more than the 8191 that cmd.exe takes, "
               "and it holds characters cmd.exe acts on")
         << tool;
+  }
 
   // COMSPEC naming a folder is passed over: the system's cmd.exe, and so a
   // direct start for a long line.
@@ -146,6 +160,34 @@ TEST(InterpreterPlan, WindowsStartsLongLinesDirectlyOrRefuses) {
   std::string wide;
   for (int i = 0; i < 3000; ++i) wide += "\xE5\xB7\xA5";  // 9000 bytes, 3000 units
   EXPECT_FALSE(plan({"c:\\tools\\ld.exe", {wide}}).calls[0].direct);
+}
+
+// What cmd.exe cannot carry literally (% and !, expanded even in quotes, a
+// line end) starts the tool directly at any length, whichever interpreter
+// COMSPEC names; on POSIX /bin/sh runs it.
+TEST(InterpreterPlan, WhatCmdCannotCarryStartsTheToolDirectly) {
+  const IsFile system = files({kCmd, "C:\\rec.exe", "c:\\tools\\ld.exe"});
+  for (const char* arg : {"%WINDIR%", "-DFMT=\"%d\"", "!x!", "a\nb"}) {
+    const Command command{"c:\\tools\\ld.exe", {"-c", arg}};
+    for (const char* comspec : {"", "C:\\rec.exe"}) {
+      const WindowsPlan plan = windowsPlan(command, {comspec, "", kSystem}, system);
+      ASSERT_EQ(plan.calls.size(), 1u) << arg;
+      EXPECT_TRUE(plan.calls[0].direct) << arg;
+      EXPECT_EQ(plan.calls[0].program, "c:\\tools\\ld.exe");
+      EXPECT_EQ(plan.calls[0].commandLine, "c:\\tools\\ld.exe -c " + crtQuoted(arg) + " ");
+    }
+    const std::vector<PosixCall> posix = posixPlan(command, "rec");
+    ASSERT_EQ(posix.size(), 1u) << arg;
+    EXPECT_EQ(posix[0].program, "/bin/sh");
+    // Unquoted, cmd.exe gets it, as before.
+    const Command unquoted{command.executable, command.arguments, Forwarding::Unquoted};
+    EXPECT_FALSE(windowsPlan(unquoted, {"", "", kSystem}, system).calls[0].direct) << arg;
+    EXPECT_EQ(posixPlan(unquoted, "rec").size(), 2u) << arg;
+  }
+  // The same through cmd.exe where it can carry it: escaped for it.
+  const WindowsPlan escaped =
+      windowsPlan({"c:\\tools\\ld.exe", {"a&b", "x y"}}, {"", "", kSystem}, system);
+  EXPECT_EQ(escaped.calls[0].commandLine, "\"" + kCmd + "\" /c c:\\tools\\ld.exe a^&b \"x y\" ");
 }
 
 // The real cmd.exe reads "/" in a command's path as a switch: on Windows a

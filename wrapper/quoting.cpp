@@ -2,16 +2,85 @@
 
 namespace {
 
-bool needsShellQuotes(std::string_view exe) {
-  for (char ch : exe) {
-    const auto c = static_cast<unsigned char>(ch);
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                 (c >= '0' && c <= '9') || c >= 0x80 ||
-                 std::string_view("_-./+,:%@").find(static_cast<char>(c)) !=
-                     std::string_view::npos;
-    if (!plain) return true;
-  }
+bool shellPlain(unsigned char c, std::string_view others) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         c >= 0x80 || others.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool needsShellQuotes(std::string_view text, std::string_view others) {
+  for (char c : text)
+    if (!shellPlain(static_cast<unsigned char>(c), others)) return true;
   return false;
+}
+
+constexpr std::string_view kPlainInExecutable = "_-./+,:%@";
+constexpr std::string_view kPlainInArgument = "_-./+,:%@=";
+
+void appendShellQuoted(std::string_view text, std::string& out) {
+  out += '\'';
+  for (char c : text) {
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
+  }
+  out += '\'';
+}
+
+void appendCrtQuoted(std::string_view arg, std::string& out) {
+  if (!arg.empty() && arg.find_first_of(" \t\n\v\"*?") == std::string_view::npos) {
+    out += arg;
+    return;
+  }
+  out += '"';
+  size_t backslashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes are literal unless a quote follows them.
+    out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(2 * backslashes, '\\');  // before the closing quote
+  out += '"';
+}
+
+void appendShellWord(std::string_view arg, std::string& out) {
+  if (!arg.empty() && !needsShellQuotes(arg, kPlainInArgument))
+    out += arg;
+  else
+    appendShellQuoted(arg, out);
+}
+
+// `head`, one blank, then each argument as `append` writes it and one blank.
+template <typename Append>
+std::string lineOf(const std::string& head, const Command& command, Append append) {
+  size_t length = head.size() + 1;
+  for (const std::string& arg : command.arguments) length += arg.size() + 3;
+  std::string line;
+  line.reserve(length);
+  line += head;
+  line += ' ';
+  for (const std::string& arg : command.arguments) {
+    append(arg, line);
+    line += ' ';
+  }
+  return line;
+}
+
+std::string windowsExecutable(const Command& command, Slash slash) {
+  return cmdNeedsQuotes(command.executable, slash) ? "\"" + command.executable + "\""
+                                                   : command.executable;
+}
+
+// The tool's line with its executable quoted as cmd.exe needs it.
+std::string toolLine(const Command& command, Slash slash) {
+  const std::string head = windowsExecutable(command, slash);
+  if (command.forwarding == Forwarding::Unquoted) return commandLineWith(head, command);
+  return lineOf(head, command, appendCrtQuoted);
 }
 
 }  // namespace
@@ -21,24 +90,56 @@ bool cmdNeedsQuotes(std::string_view executable, Slash slash) {
          (slash == Slash::NeedsQuotes && executable.find('/') != std::string_view::npos);
 }
 
-std::string cmdCommandLine(const Command& command, Slash slash) {
-  if (!cmdNeedsQuotes(command.executable, slash)) return composeCommandLine(command);
-  return commandLineWith("\"\"" + command.executable + "\"", command, "\"");
+std::string crtQuoted(std::string_view argument) {
+  std::string out;
+  appendCrtQuoted(argument, out);
+  return out;
 }
 
-std::string directCommandLine(const Command& command) {
-  if (!cmdNeedsQuotes(command.executable)) return composeCommandLine(command);
-  return commandLineWith("\"" + command.executable + "\"", command);
+std::string shellQuoted(std::string_view argument) {
+  std::string out;
+  appendShellWord(argument, out);
+  return out;
 }
+
+std::string cmdEscaped(std::string_view line) {
+  std::string out;
+  out.reserve(line.size() + line.size() / 8);
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && std::string_view("&|<>()^").find(c) != std::string_view::npos) out += '^';
+    out += c;
+  }
+  return out;
+}
+
+bool cmdCarries(const Command& command) {
+  if (command.forwarding == Forwarding::Unquoted) return true;
+  constexpr std::string_view kUncarried("%!\r\n");
+  if (command.executable.find_first_of(kUncarried) != std::string::npos) return false;
+  for (const std::string& arg : command.arguments)
+    if (arg.find_first_of(kUncarried) != std::string::npos) return false;
+  return true;
+}
+
+std::string cmdCommandLine(const Command& command, Slash slash) {
+  std::string line = toolLine(command, slash);
+  if (command.forwarding == Forwarding::Exact) line = cmdEscaped(line);
+  // cmd /c strips a first quote and the last one: a quoted path gets one
+  // more pair around the whole line.
+  if (cmdNeedsQuotes(command.executable, slash)) return "\"" + line + "\"";
+  return line;
+}
+
+std::string directCommandLine(const Command& command) { return toolLine(command, Slash::Plain); }
 
 std::string shellCommandLine(const Command& command) {
-  if (!needsShellQuotes(command.executable)) return composeCommandLine(command);
-  std::string quoted = "'";
-  for (char c : command.executable) {
-    if (c == '\'')
-      quoted += "'\\''";
-    else
-      quoted += c;
-  }
-  return commandLineWith(quoted + "'", command);
+  std::string head;
+  if (needsShellQuotes(command.executable, kPlainInExecutable))
+    appendShellQuoted(command.executable, head);
+  else
+    head = command.executable;
+  if (command.forwarding == Forwarding::Unquoted) return commandLineWith(head, command);
+  return lineOf(head, command, appendShellWord);
 }

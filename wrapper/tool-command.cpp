@@ -38,12 +38,15 @@ std::string toolExecutable(std::string_view invocationName, ExeSuffix suffix) {
 }
 
 void applyLinkOption(std::string_view invocationName, std::vector<std::string>& arguments,
-                     std::string& executable) {
+                     std::string& executable, Forwarding forwarding) {
   const std::string name = lowerCased(invocationName);
   if (arguments.size() < 2 || arguments[0] != kLinkOption ||
       (name.find(kMarker) == std::string::npos && !endsInBareMarker(name)))
     return;
-  arguments[0].assign(kLinkOption.size(), ' ');
+  if (forwarding == Forwarding::Unquoted)
+    arguments[0].assign(kLinkOption.size(), ' ');
+  else
+    arguments.erase(arguments.begin());
   // The cut name is the executable less its ".exe", where it has one; one
   // shorter than two characters is replaced whole.
   const bool exe = std::string_view(executable).ends_with(kExe);

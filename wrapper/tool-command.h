@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "command.h"
+
 // Whether the platform's programs end in ".exe" (Windows), or carry no
 // extension (POSIX toolchains name theirs so).
 enum class ExeSuffix { Windows, Posix };
@@ -19,11 +21,11 @@ std::string toolExecutable(std::string_view invocationName,
                            ExeSuffix suffix = ExeSuffix::Windows);
 
 // When the wrapper's name holds "-wrapper.exe" or ends in "-wrapper", with at
-// least two arguments
-// (after argument 0) and the first exactly "--use-gcc-to-link": blanks that
-// argument and makes `executable` name the toolchain's gcc driver by
+// least two arguments (after argument 0) and the first exactly
+// "--use-gcc-to-link": removes that argument (the unquoted forwarding blanks
+// it, and its blanks give the tool no argument either) and makes `executable` name the toolchain's gcc driver by
 // replacing the last two characters of the cut name with "gcc". Started by
 // any other name, the wrapper runs itself by its full name, and that second
 // start applies the option.
 void applyLinkOption(std::string_view invocationName, std::vector<std::string>& arguments,
-                     std::string& executable);
+                     std::string& executable, Forwarding forwarding);

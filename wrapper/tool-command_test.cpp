@@ -47,9 +47,10 @@ struct LinkRun {
   std::vector<std::string> args;
 };
 
-LinkRun link(const std::string& name, std::vector<std::string> args) {
+LinkRun link(const std::string& name, std::vector<std::string> args,
+             Forwarding forwarding = Forwarding::Exact) {
   LinkRun r{toolExecutable(name), std::move(args)};
-  applyLinkOption(name, r.args, r.executable);
+  applyLinkOption(name, r.args, r.executable, forwarding);
   return r;
 }
 
@@ -59,8 +60,13 @@ TEST(ToolCommand, LinkOptionOnlyAsFirstOfAtLeastTwoArguments) {
   LinkRun r = link("C:\\Tools\\XYZ-ELF-LD-wrapper.exe",
                    {"--use-gcc-to-link", "-o", "out.elf"});
   EXPECT_EQ(r.executable, "c:\\tools\\xyz-elf-gcc.exe");
-  EXPECT_EQ(r.args, (std::vector<std::string>{std::string(17, ' '), "-o",
-                                              "out.elf"}));
+  EXPECT_EQ(r.args, (std::vector<std::string>{"-o", "out.elf"}));
+  // The unquoted forwarding keeps the former 17 blanks, which the
+  // interpreter drops.
+  EXPECT_EQ(link("C:\\Tools\\XYZ-ELF-LD-wrapper.exe", {"--use-gcc-to-link", "-o", "out.elf"},
+                 Forwarding::Unquoted)
+                .args,
+            (std::vector<std::string>{std::string(17, ' '), "-o", "out.elf"}));
 
   EXPECT_EQ(link("xyz-elf-objcopy-wrapper.exe", {"--use-gcc-to-link", "x"})
                 .executable,
@@ -79,10 +85,10 @@ TEST(ToolCommand, LinkOptionOnlyAsFirstOfAtLeastTwoArguments) {
   // Started without the extension, the option applies at once.
   const LinkRun bare = link("xyz-elf-ld-wrapper", {"--use-gcc-to-link", "x"});
   EXPECT_EQ(bare.executable, "xyz-elf-gcc.exe");
-  EXPECT_EQ(bare.args, (std::vector<std::string>{std::string(17, ' '), "x"}));
+  EXPECT_EQ(bare.args, (std::vector<std::string>{"x"}));
   std::vector<std::string> posixArgs{"--use-gcc-to-link", "x"};
   std::string posix = toolExecutable("xyz-elf-ld-wrapper", ExeSuffix::Posix);
-  applyLinkOption("xyz-elf-ld-wrapper", posixArgs, posix);
+  applyLinkOption("xyz-elf-ld-wrapper", posixArgs, posix, Forwarding::Exact);
   EXPECT_EQ(posix, "xyz-elf-gcc");
   // Any other name passes the option on to the second start.
   const LinkRun other = link("xyz-elf-ld-wrapper.old", {"--use-gcc-to-link", "x"});
