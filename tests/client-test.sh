@@ -26,6 +26,9 @@ ln -s "$(command -v ld)" "$tc/xyz-elf-ld.exe"
 for tool in gcc ar; do cp "$BIN_DIR/toolshim" "$tc/xyz-elf-$tool-wrapper.exe"; done
 cp "$BIN_DIR/linkshim" "$tc/xyz-elf-ld-wrapper.exe"
 export -n COMSPEC
+# The client's string defines and its include folder with a blank, as the
+# compiler gets them called directly.
+expected_output="hello from the wrappers, 42, 1.2.3 on my board"
 
 cmake_configure() {  # build folder, more cache settings
   local build=$1; shift
@@ -44,9 +47,22 @@ cmake_ninja_build() {
     cmake --build "$work/cmake-build" -v -- -d keeprsp &&
     # The generator's response files were there and were read.
     [ -n "$(find "$work/cmake-build" -name '*.rsp' | head -n 1)" ] &&
-    [ "$("$work/cmake-build/client")" = "hello from the wrappers, 42" ]
+    [ "$("$work/cmake-build/client")" = "$expected_output" ]
 }
 check cmake-ninja-builds-through-the-wrappers cmake_ninja_build
+
+# Unix Makefiles, no response files, a build folder whose name holds a
+# blank: every define and folder goes on the wrappers' own command lines.
+cmake_make_build() {
+  local build="$work/make build"
+  cmake -S "$here/clients/cmake-project" -B "$build" -G "Unix Makefiles" \
+    -DCMAKE_C_COMPILER="$tc/xyz-elf-gcc-wrapper.exe" -DCMAKE_AR="$tc/xyz-elf-ar-wrapper.exe" \
+    -DCMAKE_C_LINK_EXECUTABLE="$tc/xyz-elf-ld-wrapper.exe --use-gcc-to-link <FLAGS> <CMAKE_C_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>" &&
+    cmake --build "$build" -j2 -- VERBOSE=1 &&
+    [ -z "$(find "$build" -name '*.rsp' | head -n 1)" ] &&
+    [ "$("$build/client")" = "$expected_output" ]
+}
+check cmake-makefiles-builds-through-the-wrappers cmake_make_build
 
 cmake_compile_error() {
   cmake_configure "$work/cmake-broken" -DCLIENT_BROKEN=ON || return 1
@@ -60,7 +76,7 @@ check cmake-compile-error-stops-the-build cmake_compile_error
 make_build() {
   mkdir -p "$work/make" && cd "$work/make" &&
     make -j2 -f "$here/clients/make-project/Makefile" TC="$tc" N=200 program &&
-    [ "$(wc -l <objs.rsp)" = 201 ] && [ "$(./program)" = "sum 200" ]
+    [ "$(wc -l <objs.rsp)" = 201 ] && [ "$(./program)" = "sum 200 version 1.2.3" ]
 }
 check make-links-many-objects-from-a-response-file make_build
 
@@ -103,7 +119,7 @@ ccache_launcher() {
   hits=$(( $(ccache_stat direct_cache_hit) + $(ccache_stat preprocessed_cache_hit) ))
   echo "after the compiler changed: $hits hits, $(ccache_stat cache_miss) misses"
   [ "$hits" = 0 ] && [ "$(ccache_stat cache_miss)" = 2 ] &&
-    [ "$("$work/ccache-build/client")" = "hello from the wrappers, 42" ]
+    [ "$("$work/ccache-build/client")" = "$expected_output" ]
 }
 have ccache ccache-in-front-of-the-wrappers && check ccache-in-front-of-the-wrappers ccache_launcher
 
@@ -142,7 +158,7 @@ distcc_launcher() {
   kill "$(cat "$d/pid")"
   grep -E "COMPILE_OK|ERROR|refus" "$d/log"
   [ $status = 0 ] && [ "$(grep -c COMPILE_OK "$d/log")" -ge 2 ] &&
-    [ "$("$work/distcc-build/client")" = "hello from the wrappers, 42" ]
+    [ "$("$work/distcc-build/client")" = "$expected_output" ]
 }
 have distccd distcc-in-front-of-the-wrappers && check distcc-in-front-of-the-wrappers distcc_launcher
 

@@ -37,31 +37,41 @@ build() {
   return $status
 }
 
-# What a compile of SRC into OBJ leaves, with the define that the response
-# file quotes arriving as one argument.
+# What a compile of SRC into OBJ leaves: the arguments given on the
+# wrapper's command line (after OBJ), then those of the response file, with
+# the define that it quotes arriving as one argument.
 object() {
-  printf '%s\n' "object $1" "[-c]" "[-O1]" "[-DMSG=hi there]" "[$1]" "[-o]" "[$2]"
+  local src=$1 obj=$2
+  shift 2
+  echo "object $src"
+  printf '[%s]\n' "$@" -c -O1 "-DMSG=hi there" "$src" -o "$obj"
 }
+# Two compiles received the same arguments: all but the output's name.
+same_arguments() { diff <(sed '$d' "$project/$1") <(sed '$d' "$project/$2"); }
 
 ninja_build() {
   build ninja ninja || return 1
-  { echo "linked by xyz-elf-gcc"; object src/main.c obj/main.o
-    echo "archive obj/libparts.a"; object src/a.c obj/a.o; object src/b.c obj/b.o
+  local defs=('-DVERSION="1.2.3"' '-Imy sdk/include' '-DMASK=1<<4' '-DRD=R&D' '-DC=a^b')
+  { echo "linked by xyz-elf-gcc"; object src/main.c obj/main.o "${defs[@]}"
+    echo "archive obj/libparts.a"; object src/a.c obj/a.o "${defs[@]}" '-DFMT="%d %OS%"'
+    object src/b.c obj/b.o "${defs[@]}"
   } >"$work/expected"
   diff "$work/expected" "$project/app.elf" &&
+    same_arguments obj/main.o direct/main.o && same_arguments obj/a.o direct/a.o &&
     # Built: a second run has nothing to do.
     build ninja-again ninja && grep -q "no work to do" "$work/ninja-again.out"
 }
 check ninja-builds-through-the-wrappers ninja_build
 
 make_build() {
-  build make make -j2 || return 1
+  build make make -j2 program.elf direct-main.o || return 1
+  local defs=('-DVERSION="1.2.3"' '-Imy sdk/include' '-DMASK=1<<4' '-DRD=R&D')
   {
     echo "linked by xyz-elf-gcc"
-    for i in $(seq 1 24); do object "src/f$i.c" "f$i.o"; done
-    object src/main.c main.o
+    for i in $(seq 1 24); do object "src/f$i.c" "f$i.o" "${defs[@]}"; done
+    object src/main.c main.o "${defs[@]}"
   } >"$work/expected"
-  diff "$work/expected" "$project/program.elf"
+  diff "$work/expected" "$project/program.elf" && same_arguments main.o direct-main.o
 }
 check make-j2-builds-through-the-wrappers make_build
 
