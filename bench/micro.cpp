@@ -1,5 +1,6 @@
 // Micro-benchmarks: the HEX loader (bytes of HEX text per second), the
-// checksum walk, and command-line composition from 10^3 to 10^6 arguments.
+// checksum walk, command-line composition from 10^3 to 10^6 arguments, and
+// a 100 MB response file made into each interpreter's line.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "header.h"
 #include "loader.h"
 #include "models.h"
+#include "quoting.h"
 
 namespace {
 
@@ -80,6 +82,27 @@ void BM_Compose(benchmark::State& state) {
 }
 BENCHMARK(BM_Compose)->RangeMultiplier(10)->Range(1000, 1000000)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
+
+// A 100 MB response file of generator-style lines (a string define, a
+// folder with a blank, objects) made into a command line: 0 as the
+// unquoted forwarding does (lines whole, composed), 1 split by the shell's
+// quoting and quoted for /bin/sh, 2 split by the C runtime's rules and
+// quoted and escaped for cmd.exe.
+void BM_ResponseFileToLine(benchmark::State& state) {
+  const std::string line = "-DV=\\\"1.2.3\\\" \"-I/my sdk/include\" -O2 m00001.o m00002.o\n";
+  std::string text;
+  while (text.size() < 100'000'000) text += line;
+  const auto kind = state.range(0);
+  const LineSplit split = kind == 0 ? LineSplit::Whole : kind == 1 ? LineSplit::Shell
+                                                                   : LineSplit::Windows;
+  for (auto _ : state) {
+    Command command{"xyz-elf-ld.exe", {}, kind == 0 ? Forwarding::Unquoted : Forwarding::Exact};
+    addResponseLines(text, command.arguments, split);
+    benchmark::DoNotOptimize(kind == 2 ? cmdCommandLine(command) : shellCommandLine(command));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ResponseFileToLine)->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

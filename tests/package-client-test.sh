@@ -131,13 +131,19 @@ CMAKE
 }
 check found-under-a-cross-toolchain cross_toolchain_finds_the_package
 
-# Version 1.x is compatible; 2.0 is not.
+# A request for 1.0 or 2.0 finds this version (2.0 changed only what the
+# wrappers forward); one for a later version does not.
 version_checked() {
-  mkdir -p "$work/v2" && printf 'cmake_minimum_required(VERSION 3.25)\nproject(v NONE)\nfind_package(fwtools 2.0 CONFIG REQUIRED)\n' >"$work/v2/CMakeLists.txt"
-  ! cmake -S "$work/v2" -B "$work/v2/b" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null 2>&1 &&
-    sed -i 's/2.0/1.0/' "$work/v2/CMakeLists.txt" &&
-    cmake -S "$work/v2" -B "$work/v2/b1" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  local v
+  for v in 1.0 2.0 3.0; do
+    mkdir -p "$work/v$v" &&
+      printf 'cmake_minimum_required(VERSION 3.25)\nproject(v NONE)\nfind_package(fwtools %s CONFIG REQUIRED)\n' \
+        "$v" >"$work/v$v/CMakeLists.txt" || return 1
+  done
+  cmake -S "$work/v1.0" -B "$work/v1.0/b" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null &&
+    cmake -S "$work/v2.0" -B "$work/v2.0/b" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null &&
+    ! cmake -S "$work/v3.0" -B "$work/v3.0/b" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null 2>&1
 }
-check version-file-takes-the-same-major-version version_checked
+check version-file-takes-1.0-and-2.0 version_checked
 
 checks_done

@@ -26,6 +26,9 @@ std::string utf8FromUtf16(std::string_view bytes, bool bigEndian) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Characters that end a run of plain ones in a shell word.
+constexpr std::string_view kShellSpecial = " \t'\"\\";
+
 void splitShellWords(std::string_view line, std::vector<std::string>& words) {
   size_t i = 0;
   const size_t n = line.size();
@@ -34,6 +37,11 @@ void splitShellWords(std::string_view line, std::vector<std::string>& words) {
     if (i == n) return;
     std::string word;
     while (i < n && !isBlank(line[i])) {
+      // A run of plain characters at once: most words are nothing else.
+      const size_t plainEnd = std::min(line.find_first_of(kShellSpecial, i), n);
+      word.append(line.substr(i, plainEnd - i));
+      i = plainEnd;
+      if (i == n || isBlank(line[i])) break;
       const char c = line[i++];
       if (c == '\'') {
         const size_t close = std::min(line.find('\'', i), n);
@@ -47,7 +55,7 @@ void splitShellWords(std::string_view line, std::vector<std::string>& words) {
           word += line[i++];
         }
         if (i < n) ++i;  // the closing quote
-      } else if (c == '\\' && i < n) {
+      } else if (i < n) {  // a backslash: the next character as it is
         word += line[i++];
       } else {
         word += c;
@@ -66,6 +74,12 @@ void splitWindowsWords(std::string_view line, std::vector<std::string>& words) {
     std::string word;
     bool quoted = false;
     while (i < n && (quoted || !isBlank(line[i]))) {
+      // A run of characters that mean nothing here at once.
+      const size_t plainEnd =
+          std::min(line.find_first_of(quoted ? "\\\"" : " \t\\\"", i), n);
+      word.append(line.substr(i, plainEnd - i));
+      i = plainEnd;
+      if (i == n || (!quoted && isBlank(line[i]))) break;
       size_t backslashes = 0;
       while (i < n && line[i] == '\\') ++backslashes, ++i;
       if (i < n && line[i] == '"') {
@@ -81,7 +95,6 @@ void splitWindowsWords(std::string_view line, std::vector<std::string>& words) {
         ++i;
       } else {
         word.append(backslashes, '\\');
-        if (i < n && (quoted || !isBlank(line[i]))) word += line[i++];
       }
     }
     words.push_back(std::move(word));

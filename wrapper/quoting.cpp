@@ -106,10 +106,21 @@ std::string cmdEscaped(std::string_view line) {
   std::string out;
   out.reserve(line.size() + line.size() / 8);
   bool quoted = false;
-  for (char c : line) {
-    if (c == '"') quoted = !quoted;
-    if (!quoted && std::string_view("&|<>()^").find(c) != std::string_view::npos) out += '^';
-    out += c;
+  size_t i = 0;
+  while (i < line.size()) {
+    // Up to the next character that matters here, at once.
+    const size_t next = line.find_first_of(quoted ? "\"" : "\"&|<>()^", i);
+    if (next == std::string_view::npos) {
+      out.append(line.substr(i));
+      break;
+    }
+    out.append(line.substr(i, next - i));
+    if (line[next] == '"')
+      quoted = !quoted;
+    else
+      out += '^';
+    out += line[next];
+    i = next + 1;
   }
   return out;
 }
