@@ -287,7 +287,9 @@ check timeout-kill-ends-the-tool killed_with_the_callers_group timeout
 check killpg-kill-ends-the-tool killed_with_the_callers_group killpg
 
 # SIGTERM to the wrapper alone, as make sends its children: the wrapper ends
-# only after the tool has cleaned up, and then ends by the signal.
+# only after the tool has cleaned up, and then ends by the signal. "; true"
+# after the tool (the unquoted forwarding lets the shell read it) keeps
+# /bin/sh from becoming the tool.
 cat >careful.exe <<'SH'
 #!/bin/sh
 trap 'sleep 1; touch cleaned; exit 5' TERM
@@ -310,7 +312,8 @@ sigterm_waits_for_the_clean_up() {  # wrapper [arguments...]
   echo "status $status, cleaned up before the wrapper ended: $cleaned"
   [ $status = 143 ] && [ $cleaned = yes ]
 }
-check sigterm-waits-for-the-tools-clean-up sigterm_waits_for_the_clean_up ./careful-wrapper.exe ';' true
+after_the_tool=(env FWTOOLS_UNQUOTED_ARGUMENTS=1 ./careful-wrapper.exe ';' true)
+check sigterm-waits-for-the-tools-clean-up sigterm_waits_for_the_clean_up "${after_the_tool[@]}"
 
 # Where the wrapper's waits end. Each wait below has a deadline only for
 # what happens at once when the wrapper is right; the checks decide by what
@@ -344,12 +347,13 @@ orphan_reaped_first() {
 check status-is-the-interpreters-not-an-orphans orphan_reaped_first
 
 # After a relayed SIGTERM the wrapper waits for every process of the tool's
-# group, not only the first to end: a helper that cleans up slowly and one
-# that ends at once.
+# group, not only the first to end: a helper that cleans up slowly, one
+# that ends at once and a plain sleep that the signal ends.
 cat >helpers.exe <<'SH'
 #!/bin/sh
 (trap 'sleep 1; touch cleaned; exit 0' TERM; touch started; while :; do sleep 0.05; done) &
 (trap 'exit 0' TERM; while :; do sleep 0.05; done) &
+sleep 1000 &
 wait
 SH
 chmod +x helpers.exe
@@ -360,7 +364,7 @@ check sigterm-waits-for-every-helper-of-the-tool sigterm_waits_for_the_clean_up 
 # or the request to end stays pending and the wrapper waits for ever.
 stopped_tool_is_continued() {
   rm -f started toolpid cleaned
-  env -u COMSPEC ./careful-wrapper.exe ';' true &
+  env -u COMSPEC "${after_the_tool[@]}" &
   local pid=$!
   tool_started
   local tool i
@@ -406,6 +410,26 @@ watch_survives() {  # signal
 for sig in USR1 USR2 ALRM 32 33; do
   check "sig$sig-to-the-tools-group-leaves-the-watch" watch_survives $sig
 done
+
+# A stopped watch (kill -STOP, or a group stop) does not hold the wrapper:
+# the tool ends, and the wrapper ends with it and leaves no watch behind.
+stopped_watch_holds_nothing() {
+  rm -f started finished go
+  COMSPEC=./hardy.exe ./hardy-wrapper.exe &
+  local pid=$!
+  tool_started
+  local watch
+  watch=$(ps -o pgid= -p "$(cat toolpid)")
+  watch=${watch// /}
+  kill -STOP "$watch"
+  touch go
+  gone $pid || { kill -CONT "$watch"; wait $pid; return 1; }
+  wait $pid
+  local status=$?
+  echo "status $status"
+  [ $status = 0 ] && gone "$watch"
+}
+check stopped-watch-holds-nothing stopped_watch_holds_nothing
 
 # In a pid namespace (unshare -fp, bwrap --unshare-pid: the sandboxes build
 # steps run in) the caller's process group lies outside and reads as 0: the

@@ -1,8 +1,8 @@
 #include "group-watch-posix.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,8 +27,8 @@ namespace {
 // - It reads what it needs from the statics below, written before the clone
 //   and never again while it runs; the wrapper's stack may be gone by then.
 alignas(16) char watchStack[16 * 1024];
-int watchEnd = -1;    // the watch's end of the socket pair
-int wrapperEnd = -1;  // the wrapper's end, which the watch closes in its copy
+int watchEnd = -1;    // the pipe's reading end, the watch's
+int wrapperEnd = -1;  // the writing end, the wrapper's; the watch closes its copy
 
 int watch(void*) {
   syscall(SYS_close, wrapperEnd);  // the wrapper's end is the wrapper's alone
@@ -40,8 +40,9 @@ int watch(void*) {
   // the watch prints nothing.
   for (int fd = 0; fd <= 2; ++fd) syscall(SYS_close, fd);
   char byte;
-  // No signal can interrupt the read. The end of the stream without "done":
-  // the wrapper died. The group bears the watch's number.
+  // No signal can interrupt the read, and nothing is ever written: its end
+  // means the wrapper died (when done, the wrapper kills the watch first).
+  // The group bears the watch's number.
   if (syscall(SYS_read, watchEnd, &byte, 1) == 0) syscall(SYS_kill, -syscall(SYS_getpid), SIGKILL);
   syscall(SYS_exit, 0);
   return 0;
@@ -50,10 +51,10 @@ int watch(void*) {
 }  // namespace
 
 bool GroupWatch::start() {
-  // A socket pair, so that "done" can be sent without SIGPIPE however the
-  // watch ended.
+  // A pipe whose writing end only the wrapper holds: it closes when the
+  // wrapper dies, however it dies.
   int ends[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
+  if (pipe2(ends, O_CLOEXEC) != 0) return false;
   watchEnd = ends[0];
   wrapperEnd = ends[1];
   // CLONE_VM: the watch's own file table, signal actions and process, but
@@ -74,13 +75,15 @@ bool GroupWatch::start() {
 
 void GroupWatch::finish() {
   if (pid_ <= 0) return;
-  const char done = 'd';
-  while (send(done_, &done, 1, MSG_NOSIGNAL) < 0 && errno == EINTR) {
-  }
-  ::close(done_);
+  // Ended, not asked to leave: SIGKILL ends a stopped watch too (a SIGSTOP
+  // cannot be blocked, and a group stop reaches it), so the wrapper's end
+  // never waits on the watch running. Killed before the pipe's writing end
+  // closes, it never touches the group.
+  kill(pid_, SIGKILL);
   // Not left to a reaper: a build tool that is process 1 of its namespace
   // reaps nothing, and the watch would stay a zombie.
   while (waitpid(pid_, nullptr, static_cast<int>(__WCLONE)) < 0 && errno == EINTR) {
   }
+  ::close(done_);
   pid_ = 0;
 }

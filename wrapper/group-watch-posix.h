@@ -19,11 +19,12 @@ class GroupWatch {
   bool start();
   // The group the interpreter joins; 0 without a watch.
   pid_t group() const { return pid_; }
-  // Done: the watch ends without touching the group, and the wrapper waits
-  // for it, so that no process and no zombie of the wrapper's is left.
+  // Done: the watch is killed before it can touch the group, stopped or
+  // not, and the wrapper waits for it, so that no process and no zombie of
+  // the wrapper's is left.
   void finish();
 
  private:
   pid_t pid_ = 0;
-  int done_ = -1;
+  int done_ = -1;  // the pipe's writing end
 };
