@@ -81,6 +81,8 @@ TEST(Arguments, ResponseFileEncodings) {
       {"last odd byte", std::string("\xFF\xFE" "a\0b", 5), "a\xEF\xBF\xBD"},
       {"UTF-8 mark, invalid bytes", "\xEF\xBB\xBF" "a\xFF" "b\xED\xA0\x80" "c\xC3",
        "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "c\xEF\xBF\xBD"},
+      // A sequence cut short by a plain byte.
+      {"UTF-8 mark, cut sequence", "\xEF\xBB\xBF" "a\xC3" "b", "a\xEF\xBF\xBD" "b"},
       // An overlong form is three bad bytes, not one character.
       {"UTF-8 mark, overlong", "\xEF\xBB\xBF" "\xE0\x80\x80" "d",
        "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "d"},
