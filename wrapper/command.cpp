@@ -23,8 +23,10 @@ std::string composeCommandLine(const Command& command) {
   return commandLineWith(command.executable, command);
 }
 
+bool environmentFlag(const char* value) {
+  return value && *value && std::string_view(value) != "0";
+}
+
 Forwarding forwardingFrom(const char* unquotedArguments) {
-  const bool unquoted = unquotedArguments && *unquotedArguments &&
-                        std::string_view(unquotedArguments) != "0";
-  return unquoted ? Forwarding::Unquoted : Forwarding::Exact;
+  return environmentFlag(unquotedArguments) ? Forwarding::Unquoted : Forwarding::Exact;
 }

@@ -11,8 +11,11 @@
 // each text is put on the line as it stands, for the interpreter to parse.
 enum class Forwarding { Exact, Unquoted };
 
-// The forwarding asked for by the value of FWTOOLS_UNQUOTED_ARGUMENTS
-// (null when unset): Unquoted when set to anything but "" and "0".
+// Whether an environment variable's value (null when unset) turns its
+// setting on: anything but unset, "" and "0".
+bool environmentFlag(const char* value);
+
+// The forwarding asked for by the value of FWTOOLS_UNQUOTED_ARGUMENTS.
 Forwarding forwardingFrom(const char* unquotedArguments);
 
 struct Command {

@@ -31,7 +31,8 @@ int run(int argc, char** argv) {
   const Command command{std::move(executable),
                         collectArguments(arguments, lineSplit(forwarding, platform)), forwarding};
   std::fflush(stdout);
-  const RunResult result = runThroughInterpreter(command);
+  const bool show = environmentFlag(std::getenv("FWTOOLS_SHOW_COMMAND"));
+  const RunResult result = runThroughInterpreter(command, show ? stderr : nullptr);
   if (result.kind == RunResult::Kind::Finished) {
     // Ended by a signal, the wrapper ends by it too, as a shell's child
     // would: a shell loop stops at Ctrl-C only then.

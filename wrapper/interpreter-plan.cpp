@@ -70,6 +70,12 @@ std::vector<PosixCall> posixPlan(const Command& command, const char* comspec) {
   return calls;
 }
 
+std::string shownPosixCall(const PosixCall& call) {
+  std::string line = shellQuoted(call.program);
+  for (const std::string& arg : call.arguments) line += ' ' + shellQuoted(arg);
+  return line;
+}
+
 WindowsPlan windowsPlan(const Command& command, const WindowsEnvironment& environment,
                         const IsFile& isFile) {
   WindowsPlan plan;

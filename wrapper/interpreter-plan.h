@@ -24,6 +24,10 @@ struct PosixCall {
 // the line as the shell wants it. The first that starts runs.
 std::vector<PosixCall> posixPlan(const Command& command, const char* comspec);
 
+// A call as a line to paste into a shell: the program and each argument,
+// quoted for /bin/sh where needed.
+std::string shownPosixCall(const PosixCall& call);
+
 // Windows: what the plan reads of the environment, as UTF-8.
 struct WindowsEnvironment {
   std::string comspec;       // COMSPEC, empty when unset

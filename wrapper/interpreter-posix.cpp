@@ -17,6 +17,7 @@
 #include "interpreter-plan.h"
 #include "kernel-signals-posix.h"
 #include "process-group.h"
+#include "text.h"
 
 extern char** environ;
 
@@ -209,7 +210,7 @@ RunResult finished(int waitStatus) {
 
 }  // namespace
 
-RunResult runThroughInterpreter(const Command& command) {
+RunResult runThroughInterpreter(const Command& command, FILE* show) {
   const auto calls = posixPlan(command, std::getenv("COMSPEC"));
 #ifdef __linux__
   prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -225,6 +226,10 @@ RunResult runThroughInterpreter(const Command& command) {
   }
   int error = 0;
   for (const PosixCall& call : calls) {
+    if (show) {
+      writeText(show, shownPosixCall(call) + "\n");
+      std::fflush(show);
+    }
     pid_t pid;
     error = spawn(call, signals, group, pid);
     if (error != 0) continue;

@@ -146,7 +146,7 @@ int waitFor(PROCESS_INFORMATION& process) {
 
 }  // namespace
 
-RunResult runThroughInterpreter(const Command& command) {
+RunResult runThroughInterpreter(const Command& command, FILE* show) {
   const WindowsEnvironment environment{utf8FromWide(environmentVariable(L"COMSPEC")),
                                        utf8FromWide(environmentVariable(L"PATH")),
                                        utf8FromWide(systemFolder())};
@@ -160,6 +160,10 @@ RunResult runThroughInterpreter(const Command& command) {
   SetConsoleCtrlHandler(keepRunning, TRUE);
   DWORD error = ERROR_FILE_NOT_FOUND;
   for (const WindowsCall& call : plan.calls) {
+    if (show) {
+      writeText(show, call.commandLine + "\n");
+      std::fflush(show);
+    }
     PROCESS_INFORMATION process{};
     error = start(wideFromUtf8(call.program), wideFromUtf8(call.commandLine), job, process);
     if (error == 0) return {RunResult::Kind::Finished, waitFor(process), {}, 0};
