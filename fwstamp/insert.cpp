@@ -111,9 +111,12 @@ StageResult checkChecksum(HexFile loaded, uint16_t checksum, uint32_t regionStar
 
 Sameness sameness(const FileIdentity& loaded, const FileIdentity& now) {
   if (now == loaded) return Sameness::Same;
-  FileIdentity changedOnly = loaded;
-  changedOnly.changed = now.changed;
-  return now == changedOnly ? Sameness::ByContent : Sameness::Changed;
+  // What a copy-up changes: the change time, and the file number where the
+  // lower file had a second link (an overlay without index=on).
+  FileIdentity copiedUp = loaded;
+  copiedUp.changed = now.changed;
+  copiedUp.file = now.file;
+  return now == copiedUp ? Sameness::ByContent : Sameness::Changed;
 }
 
 bool holdsContent(FILE* file, const ContentDigest& content) {
@@ -127,7 +130,10 @@ bool holdsContent(FILE* file, const ContentDigest& content) {
     if (got == 0) return false;
     now.add(buf, got);
   }
-  return now == content;
+  // Nothing after them: bytes added keeping the size's record would not
+  // be the file summed either.
+  char more;
+  return now == content && std::fread(&more, 1, 1, file) == 0;
 }
 
 StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
@@ -156,6 +162,11 @@ StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
       same == Sameness::Same ||
       (same == Sameness::ByContent && loaded.content && holdsContent(update.stream, *loaded.content));
   if (!unchanged) return fail(update.stream, StageResult::CannotWrite);
+  // Looked at again just before the write: a writer at work since the file
+  // was opened (while its bytes were read again, above) has moved its
+  // times or its size, as far as the file system's clock shows it.
+  const std::optional<FileIdentity> justBefore = currentIdentity(update.stream);
+  if (!justBefore || *justBefore != update.identity) return fail(update.stream, StageResult::CannotWrite);
   bool written = writeBack(update.stream, record.pos, record.stamped);
   written = std::fclose(update.stream) == 0 && written;
   return written ? StageResult::Ok : StageResult::CannotWrite;

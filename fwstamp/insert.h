@@ -52,13 +52,15 @@ StageResult checkChecksum(HexFile loaded, uint16_t checksum, uint32_t regionStar
                           StampCheck& check);
 
 // Whether the file opened for update is the file loaded, from what each
-// was: the same (Same); the same but for its change time, which moves
-// without a write (an overlay's copy-up, chmod), so that its content decides
-// (ByContent); or another file or one written since (Changed).
+// was: the same (Same); the same but for what moves without a write to the
+// bytes, so that its content decides (ByContent): the change time (an
+// overlay's copy-up, chmod) and the file number (the copy-up of a lower file
+// with a second link, where the overlay keeps no index); or a file of
+// another size or modification time, on another device (Changed).
 enum class Sameness { Same, ByContent, Changed };
 Sameness sameness(const FileIdentity& loaded, const FileIdentity& now);
 
-// Whether `file` holds, from its start, the bytes `content` was made of.
+// Whether `file` holds the bytes `content` was made of, and nothing more.
 // Moves the stream.
 bool holdsContent(FILE* file, const ContentDigest& content);
 

@@ -178,7 +178,8 @@ TEST(Insert, SamenessByIdentityThenByContent) {
       {{1, 2, 700, 1000, 2001}, Sameness::ByContent},  // copied up, chmod: the bytes decide
       {{1, 2, 700, 1001, 2001}, Sameness::Changed},    // written
       {{1, 2, 701, 1000, 2001}, Sameness::Changed},    // resized, times put back
-      {{1, 3, 700, 1000, 2000}, Sameness::Changed},    // another file
+      {{1, 3, 700, 1000, 2001}, Sameness::ByContent},  // copied up from a second link
+      {{1, 3, 700, 1000, 2000}, Sameness::ByContent},  // another file: as for a copy-up
       {{9, 2, 700, 1000, 2000}, Sameness::Changed},
   };
   for (const Row& row : rows) EXPECT_EQ(sameness(loaded, row.now), row.same) << row.now.changed;

@@ -68,6 +68,12 @@ UpdateFile openForUpdate(const char* name) {
   return {UpdateFile::Status::Ok, stream, identityOf(st)};
 }
 
+std::optional<FileIdentity> currentIdentity(FILE* stream) {
+  struct stat st;
+  if (fstat(fileno(stream), &st) != 0) return std::nullopt;
+  return identityOf(st);
+}
+
 bool seekFile(FILE* stream, unsigned long long pos) {
   return fseeko(stream, static_cast<off_t>(pos), SEEK_SET) == 0;
 }

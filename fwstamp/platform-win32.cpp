@@ -42,8 +42,8 @@ bool identityOf(HANDLE h, FileIdentity& id) {
 
 #ifdef FWSTAMP_REWRITTEN_AFTER_LOAD
 // A test build: another writer rewrites the file's first byte in place after
-// the load (':' becomes ';', the same size) and puts its times back, as
-// SetFileTime lets it.
+// the load (':' becomes ';', the same size), or with FWSTAMP_TEST_APPEND set
+// appends a line, and puts its times back, as SetFileTime lets it.
 void rewriteKeepingTheTimes(const std::wstring& path) {
   Sleep(50);  // past the file system clock's tick since the file was made
   HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -53,10 +53,18 @@ void rewriteKeepingTheTimes(const std::wstring& path) {
   FILETIME created, accessed, written;
   char first;
   DWORD n;
-  if (GetFileTime(h, &created, &accessed, &written) && ReadFile(h, &first, 1, &n, nullptr) &&
-      n == 1 && SetFilePointer(h, 0, nullptr, FILE_BEGIN) == 0 &&
-      WriteFile(h, ";", 1, &n, nullptr))
-    SetFileTime(h, &created, &accessed, &written);
+  const bool append = _wgetenv(L"FWSTAMP_TEST_APPEND") != nullptr;
+  if (!GetFileTime(h, &created, &accessed, &written)) {
+    CloseHandle(h);
+    return;
+  }
+  const bool wrote =
+      append ? SetFilePointer(h, 0, nullptr, FILE_END) != INVALID_SET_FILE_POINTER &&
+                   WriteFile(h, ":00000001FF\r\n", 13, &n, nullptr)
+             : ReadFile(h, &first, 1, &n, nullptr) && n == 1 &&
+                   SetFilePointer(h, 0, nullptr, FILE_BEGIN) == 0 &&
+                   WriteFile(h, ";", 1, &n, nullptr);
+  if (wrote) SetFileTime(h, &created, &accessed, &written);
   CloseHandle(h);
 }
 #endif
@@ -115,6 +123,13 @@ UpdateFile openForUpdate(const char* name) {
   FILE* stream = streamOf(h, true);
   if (!stream) return UpdateFile::notOpened(UpdateFile::Status::Gone);
   return {UpdateFile::Status::Ok, stream, now};
+}
+
+std::optional<FileIdentity> currentIdentity(FILE* stream) {
+  const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  FileIdentity id;
+  if (h == INVALID_HANDLE_VALUE || !identityOf(h, id)) return std::nullopt;
+  return id;
 }
 
 bool seekFile(FILE* stream, unsigned long long pos) {

@@ -60,5 +60,8 @@ struct UpdateFile {
 };
 UpdateFile openForUpdate(const char* name);
 
+// What the file open on `stream` is now; nothing when the system cannot say.
+std::optional<FileIdentity> currentIdentity(FILE* stream);
+
 // Moves the stream to byte `pos` from the start, past 2 GiB too.
 bool seekFile(FILE* stream, unsigned long long pos);

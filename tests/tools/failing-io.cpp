@@ -21,6 +21,9 @@
 //           bytes)
 //   rewrite-keeping-times  the same, then puts the file's access and
 //           modification times back, as touch -r and cp -p do
+//   append-keeping-times  after the first fread, appends a line to the file
+//           named by FAIL_IO_TARGET and puts its times back: the first bytes
+//           are those read, the size is not
 //   rewrite-same-second  the same within one second of the file clock:
 //           the file is written once more as it is opened for reading, at
 //           the start of a second, so that both writes fall in that second
@@ -93,8 +96,9 @@ timespec coarseNow() {
 // With `afterATick`, first waits until the file clock (which ticks every few
 // milliseconds) has moved past the file's change time, or a write in the
 // same tick would leave it as it was; with `keepTimes`, puts the access and
-// modification times back afterwards.
-void rewriteTarget(bool afterATick, bool keepTimes) {
+// modification times back afterwards; with `append`, adds a line at the end
+// instead.
+void rewriteTarget(bool afterATick, bool keepTimes, bool append = false) {
   const int fd = realOpen(std::getenv("FAIL_IO_TARGET"), O_RDWR);
   if (fd < 0) return;
   struct stat before {};
@@ -108,7 +112,11 @@ void rewriteTarget(bool afterATick, bool keepTimes) {
   }
   char first;
   const char* other = std::getenv("FAIL_IO_BYTE");
-  if (pread(fd, &first, 1, 0) == 1) pwrite(fd, other ? other : &first, 1, 0);
+  constexpr char line[] = ":00000001FF\n";
+  if (append)
+    pwrite(fd, line, sizeof line - 1, before.st_size);
+  else if (pread(fd, &first, 1, 0) == 1)
+    pwrite(fd, other ? other : &first, 1, 0);
   if (keepTimes) {
     const timespec times[2] = {before.st_atim, before.st_mtim};
     futimens(fd, times);
@@ -201,6 +209,7 @@ size_t fread(void* p, size_t size, size_t n, FILE* f) {
   const bool sameSecond = failing("rewrite-same-second");
   if ((failing("rewrite") || keepTimes || sameSecond) && readCalls == 1)
     rewriteTarget(keepTimes || sameSecond, keepTimes);
+  if (failing("append-keeping-times") && readCalls == 1) rewriteTarget(true, true, true);
   if (failing("trace")) trace("fread\n");
   return got;
 }
