@@ -25,6 +25,9 @@
 #     --kill-when FILE      with --run, on Windows: terminate NAME once FILE exists
 #     --hold HOW:FILE       with --run, on Windows: FILE held open by another
 #                           process while NAME runs (tools/launch.cpp)
+#     --hand FILE           with --run, on Windows: FILE created and handed to
+#                           NAME as an inheritable handle, its number in
+#                           HANDED_HANDLE (tools/launch.cpp)
 #     --unescape            with --run, on Windows: \uXXXX in ARGS and --hold
 #                           is that UTF-16 unit (tools/launch.cpp)
 #     --only PLATFORM       run the case only on posix or only on windows
@@ -84,7 +87,7 @@ show() {  # label file
 case_() {
   local name=$1; shift
   local prog=$PROG status=0 stdout= stdout_file= stderr= stderr_like= after= first_in=
-  local run= only= via_cmd= merged= detached= kill_when= hold= unescape=
+  local run= only= via_cmd= merged= detached= kill_when= hold= hand= unescape=
   local -a ins=() files=() envs=() host_envs=() checks=() copies=() setups=() terminal=()
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
     case $1 in
@@ -99,6 +102,7 @@ case_() {
       --detached) detached=--detached; shift ;;
       --kill-when) kill_when=--kill-when=$2; shift 2 ;;
       --hold) hold=--hold=$2; shift 2 ;;
+      --hand) hand=--hand=$2; shift 2 ;;
       --unescape) unescape=--unescape; shift ;;
       --only) only=$2; shift 2 ;;
       --stderr-like) stderr_like=$2; shift 2 ;;
@@ -148,7 +152,7 @@ case_() {
   local actual
   local -a command=("$BIN_DIR/$prog$EXE_SUFFIX")
   if [ -n "$run" ] && [ "$PLATFORM" = windows ]; then
-    command=("$BIN_DIR/launch.exe" $via_cmd $detached $kill_when $hold $unescape "${envs[@]}" -- "$D${run//\//\\}")
+    command=("$BIN_DIR/launch.exe" $via_cmd $detached $kill_when $hold $hand $unescape "${envs[@]}" -- "$D${run//\//\\}")
     envs=()
   elif [ -n "$run" ]; then
     command=("./$run")

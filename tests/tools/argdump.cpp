@@ -4,7 +4,9 @@
 // it also works as a command interpreter that gets killed. "--sleep=MS"
 // waits, "--breakaway" (Windows) starts a copy of itself outside its job
 // (CREATE_BREAKAWAY_FROM_JOB) and prints whether it could, "--stderr=TEXT"
-// writes TEXT and a line end to standard error,
+// writes TEXT and a line end to standard error, "--write-handed=TEXT"
+// (Windows) writes TEXT through the inherited handle whose number
+// HANDED_HANDLE holds,
 // "--touch=FILE" writes FILE: a tool that is still at work when its
 // wrapper is killed leaves no FILE behind if it was ended too. Started as an
 // interpreter ("/c" first), it prints the command line after "/c" as the
@@ -41,6 +43,14 @@ int dump(const std::vector<std::string>& args) {
       std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(arg.c_str() + 8)));
     if (arg.starts_with("--stderr=")) std::fprintf(stderr, "%s\n", arg.c_str() + 9);
 #ifdef _WIN32
+    if (arg.starts_with("--write-handed=")) {
+      const char* number = std::getenv("HANDED_HANDLE");
+      const auto h = reinterpret_cast<HANDLE>(std::strtoull(number ? number : "0", nullptr, 10));
+      DWORD n = 0;
+      const std::string text = arg.substr(15);
+      if (!WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &n, nullptr))
+        std::printf("[no handed handle: error %lu]\n", GetLastError());
+    }
     if (arg == "--breakaway") {
       wchar_t self[MAX_PATH];
       GetModuleFileNameW(nullptr, self, MAX_PATH);

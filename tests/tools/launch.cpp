@@ -3,7 +3,7 @@
 // argument 0 and takes COMSPEC from its own registry):
 //
 //   launch.exe [--cmd] [--detached] [--kill-when=FILE] [--hold=HOW:FILE]
-//              [--unescape] [VAR=VALUE]... -- NAME [ARGS]...
+//              [--hand=FILE] [--unescape] [VAR=VALUE]... -- NAME [ARGS]...
 //
 // sets the variables (VAR= removes one), then runs NAME with ARGS by
 // CreateProcessW with NAME as written (so argument 0 is NAME), or with --cmd
@@ -16,9 +16,12 @@
 // when it is closed, "read-only-shared" for reading sharing reading only;
 // "read-only-attribute" sets its read-only attribute instead. --unescape turns
 // each "\uXXXX" in FILE, NAME and ARGS into that UTF-16 unit, so that a name
-// may hold what no UTF-8 text can (an unpaired surrogate).
+// may hold what no UTF-8 text can (an unpaired surrogate). --hand creates
+// FILE and hands the program an inheritable handle to it, as a caller passes
+// a pipe or a log file on, its number in HANDED_HANDLE.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -72,6 +75,17 @@ int wmain(int argc, wchar_t** argv) {
     if (std::wcscmp(argv[i], L"--cmd") == 0) viaCmd = true;
     if (std::wcscmp(argv[i], L"--detached") == 0) detached = true;
     if (std::wcsncmp(argv[i], L"--kill-when=", 12) == 0) killWhen = argv[i] + 12;
+    if (std::wcsncmp(argv[i], L"--hand=", 7) == 0) {
+      SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+      const HANDLE handed = CreateFileW(text(argv[i] + 7).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                        &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handed == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "launch: cannot create the handed file (error %lu)\n", GetLastError());
+        return 2;
+      }
+      SetEnvironmentVariableW(
+          L"HANDED_HANDLE", std::to_wstring(reinterpret_cast<uintptr_t>(handed)).c_str());
+    }
     if (std::wcsncmp(argv[i], L"--hold=", 7) == 0) {
       const std::wstring how = text(argv[i] + 7);
       const std::wstring file = how.substr(how.find(L':') + 1);
