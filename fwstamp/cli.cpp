@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "header.h"
 #include "insert.h"
@@ -25,6 +26,17 @@ void printUsage() {
   std::printf("       Supported Models\n");
   for (const ModelConfig& row : supportedModels)
     if (row.ModelName[0] != '\0') std::printf("       %s\n", row.ModelName);
+}
+
+// After "Failed to load model configuration.": the name given (none when
+// -m came last) and the models there are.
+std::string unknownModelLine(const char* given) {
+  std::string line = given ? "The model \"" + std::string(given) + "\" is not known"
+                           : "-m is the last argument: a model name must follow it";
+  line += "; the models are (names are case-sensitive):";
+  for (const ModelConfig& row : supportedModels)
+    if (row.ModelName[0] != '\0') line += std::string(" ") + row.ModelName;
+  return line + "\n";
 }
 
 // -h, --help: the usage text, then the options it does not list.
@@ -168,7 +180,9 @@ int runFwstamp(int argc, char** argv) {
       const ModelConfig* row = i + 1 < argc ? findModel(argv[i + 1]) : nullptr;
       if (!row) {
         std::fflush(stdout);
-        std::fprintf(stderr, "Failed to load model configuration.");
+        // The line as it always was, ended, and what to do about it.
+        std::fprintf(stderr, "Failed to load model configuration.\n");
+        writeText(stderr, unknownModelLine(i + 1 < argc ? argv[i + 1] : nullptr));
         return 1;
       }
       selectedModel = *row;
