@@ -11,6 +11,7 @@
 #include "arguments.h"
 #include "command.h"
 #include "interpreter.h"
+#include "own-name.h"
 #include "system.h"
 #include "text.h"
 #include "tool-command.h"
@@ -18,12 +19,18 @@
 #ifndef WRAPPER_LINK_OPTION
 #define WRAPPER_LINK_OPTION 0
 #endif
+#ifndef FWTOOLS_VERSION
+#define FWTOOLS_VERSION "(test build)"
+#endif
 
 namespace {
 
 int run(int argc, char** argv) {
   const std::string invocationName = argc > 0 ? argv[0] : "";
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // By its own name it stands in for nothing (it would run itself).
+  if (const auto own = ownName(invocationName))
+    return answerByOwnName(*own, arguments, WRAPPER_LINK_OPTION, FWTOOLS_VERSION, stdout, stderr);
   const ExeSuffix platform = programSuffix();
   const Forwarding forwarding = forwardingFrom(std::getenv("FWTOOLS_UNQUOTED_ARGUMENTS"));
   std::string executable = toolExecutable(invocationName, platform);
