@@ -52,6 +52,7 @@
 #   BIN_DIR      folder of the programs (required)
 #   EXEC_PREFIX  command put before each program, e.g. wine
 #   EXE_SUFFIX   appended to program names, e.g. .exe
+#   CASES_ONLY   an extended regex: only the cases whose names match it run
 #   CRLF_STDOUT  1 where the programs' text-mode output (standard output and
 #                standard error) ends lines in CR LF
 # A case file may use $PLATFORM (posix or windows), $D (this folder as a path
@@ -119,6 +120,7 @@ case_() {
     esac
   done
   [ "${1:-}" = -- ] && shift
+  [ -n "${CASES_ONLY:-}" ] && ! [[ $name =~ $CASES_ONLY ]] && return
   if [ -n "$only" ] && [ "$only" != "$PLATFORM" ]; then
     printf 'skip   %s (%s only)\n' "$name" "$only"
     return
