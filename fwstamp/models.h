@@ -49,24 +49,41 @@ inline constexpr ModelConfig supportedModels[] = {
 };
 inline constexpr size_t kModelCount = std::size(supportedModels);
 
-// What the loader and the header checks rely on, checked when the table is
-// compiled: every name given and unique; each region starting on a 64 KiB
-// boundary (an extended address record names whole segments), no larger
-// than the 2 MiB image, and ending within 32 bits.
-constexpr bool modelTableIsSound() {
+// What the loader and the header checks rely on, checked when a table is
+// compiled (models.cpp checks the built-in one): every name given and
+// unique; each region starting on a 64 KiB boundary (an extended address
+// record names whole segments), no larger than the 2 MiB image, and ending
+// within 32 bits. A row that breaks a rule stops the build once, with the
+// rule's words and the row's index in the compiler's note
+// (modelRowKeepsTheRules<supportedModels, 4>(4): the row's index, counting
+// from 0).
+template <const auto& table, size_t row>
+constexpr bool modelRowKeepsTheRules(size_t index) {
   constexpr uint32_t kSegment = 0x10000;
-  for (size_t i = 0; i < kModelCount; ++i) {
-    const ModelConfig& row = supportedModels[i];
-    const std::string_view name = row.ModelName;
-    if (name.empty()) return false;
-    for (size_t k = 0; k < i; ++k)
-      if (name == std::string_view(supportedModels[k].ModelName)) return false;
-    for (auto [start, size] : {std::pair{row.OsStart, row.MaxOsSize}, std::pair{row.ApplStart, row.MaxApplSize}})
-      if (start % kSegment != 0 || size > kImageSize || uint64_t{start} + size > 0x100000000u) return false;
+  const ModelConfig& r = table[index];
+  const std::string_view name = r.ModelName;
+  if (name.empty()) throw "model row: the name is empty";
+  for (size_t k = 0; k < index; ++k)
+    if (name == std::string_view(table[k].ModelName)) throw "model row: an earlier row has this name";
+  for (auto [start, size] : {std::pair{r.OsStart, r.MaxOsSize}, std::pair{r.ApplStart, r.MaxApplSize}}) {
+    if (start % kSegment != 0) throw "model row: a region does not start on a 64 KiB boundary";
+    if (size > kImageSize) throw "model row: a region is larger than the 2 MiB image";
+    if (uint64_t{start} + size > 0x100000000u) throw "model row: a region ends beyond 32 bits";
   }
   return true;
 }
-static_assert(modelTableIsSound(), "a model row breaks a rule of the table (models.h)");
+
+// The row's index both as a template argument and as an argument, as the
+// compilers show one or the other in their notes.
+template <const auto& table, size_t... rows>
+constexpr bool modelTableKeepsTheRules(std::index_sequence<rows...>) {
+  return (modelRowKeepsTheRules<table, rows>(rows) && ...);
+}
+
+template <const auto& table>
+constexpr bool modelTableKeepsTheRules() {
+  return modelTableKeepsTheRules<table>(std::make_index_sequence<std::size(table)>());
+}
 
 // The first row whose name equals `name` exactly, or nullptr.
 const ModelConfig* findModel(const char* name);
