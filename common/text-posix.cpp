@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 void openStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -13,5 +14,11 @@ void openStandardStreams() {
     if (null >= 0 && null != fd) ::close(null);
   }
 }
+
+std::string systemErrorText(unsigned long error) {
+  return std::strerror(static_cast<int>(error));
+}
+
+unsigned long lastSystemError() { return static_cast<unsigned long>(errno); }
 
 void writeText(FILE* stream, std::string_view utf8) { std::fwrite(utf8.data(), 1, utf8.size(), stream); }

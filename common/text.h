@@ -14,6 +14,14 @@
 // place and receives what is printed.
 void openStandardStreams();
 
+// The system's own words, as UTF-8, for one of its error numbers (errno;
+// GetLastError() on Windows), without a last full stop.
+std::string systemErrorText(unsigned long error);
+
+// The error number the system's last failed call left (errno; GetLastError()
+// on Windows): to be taken at once, before another call changes it.
+unsigned long lastSystemError();
+
 // Writes UTF-8 text to `stream` (standard output or error): on a Windows
 // console as characters, whatever its code page (line ends as CR LF); to a
 // file or a pipe on Windows as UTF-8, an unpaired surrogate shown as U+FFFD;

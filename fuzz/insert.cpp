@@ -43,19 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A check first: it never changes the file.
   StampCheck check;
   const StageResult checked =
-      checkChecksum(openHexFile(path.c_str()), checksum, regionStart, headerPos, Output(), check);
+      checkChecksum(openHexFile(path.c_str()), checksum, regionStart, headerPos, Output(), check).result;
   REQUIRE(readWhole(path) == before);
 
   std::string out;
   const StageResult status =
       insertChecksum(path.c_str(), openHexFile(path.c_str()), checksum, regionStart, headerPos,
-                     info ? Output(out) : Output());
+                     info ? Output(out) : Output()).result;
   const std::string after = readWhole(path);
   // After a stamp, the check passes.
   StageResult again = StageResult::Ok;
   if (status == StageResult::Ok)
     again = checkChecksum(openHexFile(path.c_str()), checksum, regionStart, headerPos, Output(),
-                          check);
+                          check).result;
   std::remove(path.c_str());
 
   if (!info) REQUIRE(out.empty());

@@ -87,10 +87,48 @@ constexpr FailureMessage kFailureMessages[] = {
 // apart from every failure's.
 constexpr int kStampDiffersStatus = 2;
 
-// The exit status of a run whose stages ended with `result`, after its
-// message.
-int finish(StageResult result, bool printInfo, const char* hexFileName, bool check,
-           const StampCheck& stamp) {
+// The line after a failure's message that says what it is about and what
+// to do: on standard error, so that standard output keeps its lines as they
+// always were. Empty when the message says it all.
+std::string explanation(const StageEnd& end, const char* hexFileName, const ModelConfig& model) {
+  const std::string name = hexFileName;
+  if (end.why == StageEnd::Why::NotRegular)
+    return name + ": not a file (a folder, a device or a pipe)";
+  if (end.why == StageEnd::Why::ChangedMeanwhile)
+    return name + ": the file changed since it was read (another process wrote it); "
+                  "nothing was written, run again once it is written";
+  if (end.why == StageEnd::Why::NoDataRecord)
+    return name + ": no Intel HEX data record was found: the file is empty, or no HEX file";
+  if (end.systemError != 0) return name + ": " + systemErrorText(end.systemError);
+  char text[400];
+  switch (end.result) {
+    case StageResult::WrongAddress:
+      if (model.ModelName[0] == '\0')
+        std::snprintf(text, sizeof text,
+                      ": an address record gives 0x%08X, and no device model was given: "
+                      "-m names it (fwstamp --help lists them)",
+                      end.address);
+      else
+        std::snprintf(text, sizeof text,
+                      ": an address record gives 0x%08X, in neither region of %s "
+                      "(OS 0x%08X-0x%08X, application 0x%08X-0x%08X): is -m the right model?",
+                      end.address, model.ModelName, model.OsStart, model.OsEnd, model.ApplStart,
+                      model.ApplEnd);
+      return name + text;
+    case StageResult::NoHeaderRecord:
+      return name + ": the header must be a data record of its own with 16 bytes at region "
+                    "offset 0x0010 (\":10\" and the offset), among the first ten lines: see "
+                    "\"Writing the checksum\" in the manual (docs/fwstamp.md)";
+    default:
+      return {};
+  }
+}
+
+// The exit status of a run whose stages ended with `end`, after its
+// message and, on standard error, its explanation.
+int finish(const StageEnd& end, bool printInfo, const char* hexFileName, bool check,
+           const StampCheck& stamp, const ModelConfig& model) {
+  const StageResult result = end.result;
   if (check && result == StageResult::Ok) {
     if (printInfo) std::printf("Checksum correct: %04X\n", stamp.computed);
     return 0;
@@ -111,20 +149,27 @@ int finish(StageResult result, bool printInfo, const char* hexFileName, bool che
     if (m.withName) writeText(stream, hexFileName);
     std::fprintf(stream, "\n");
   }
+  const std::string line = explanation(end, hexFileName, model);
+  if (!line.empty()) {
+    std::fflush(stdout);
+    writeText(stderr, line + "\n");
+  }
   return -1;
 }
 
 // Load, check, insert (or, checking, compare): the first failure ends the
 // run.
-StageResult runStages(const char* hexFileName, const ModelConfig& selectedModel, bool check,
+StageEnd runStages(const char* hexFileName, const ModelConfig& selectedModel, bool check,
                       const Output& info, const Output& diagnostics, StampCheck& stamp) {
   // Read first; the insertion writes only into the file that was summed,
   // unchanged since, and opens nothing for writing before it will write.
   HexFile file = openHexFile(hexFileName);
-  if (!file.stream) return StageResult::CannotOpen;
+  if (!file.stream)
+    return file.notRegular ? StageEnd(StageResult::CannotOpen, StageEnd::Why::NotRegular)
+                           : StageEnd(StageResult::CannotOpen, file.error);
   LoadedImage loaded;
   uint16_t checksum = 0;
-  StageResult result = loadHexStream(file.stream, selectedModel, diagnostics, loaded);
+  StageEnd result = loadHexStream(file.stream, selectedModel, diagnostics, loaded);
   if (result == StageResult::Ok)
     result = computeChecksum(loaded, selectedModel, info, diagnostics, checksum);
   if (result != StageResult::Ok) {
@@ -200,6 +245,6 @@ int runFwstamp(int argc, char** argv) {
   const Output info = printInfo ? Output(stdout) : Output();
   const Output diagnostics = printExtraInfo ? Output(stdout) : Output();
   StampCheck stamp;
-  const StageResult result = runStages(hexFileName, selectedModel, check, info, diagnostics, stamp);
-  return finish(result, printInfo, hexFileName, check, stamp);
+  const StageEnd end = runStages(hexFileName, selectedModel, check, info, diagnostics, stamp);
+  return finish(end, printInfo, hexFileName, check, stamp, selectedModel);
 }

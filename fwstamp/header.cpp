@@ -82,7 +82,7 @@ ImageHeader readImageHeader(const LoadedImage& loaded) {
   return h;
 }
 
-StageResult computeChecksum(const LoadedImage& loaded, const ModelConfig& selectedModel,
+StageEnd computeChecksum(const LoadedImage& loaded, const ModelConfig& selectedModel,
                             const Output& info, const Output& diagnostics,
                             uint16_t& checksum) {
   const ImageHeader h = readImageHeader(loaded);
@@ -96,7 +96,8 @@ StageResult computeChecksum(const LoadedImage& loaded, const ModelConfig& select
     diagnostics.print("step[%04X] == 0 ", h.step);
   }
   if (!valid || !walkValid(h, loaded.regionBase, diagnostics))
-    return StageResult::InvalidHeader;
+    return loaded.anyData ? StageEnd(StageResult::InvalidHeader)
+                          : StageEnd(StageResult::InvalidHeader, StageEnd::Why::NoDataRecord);
   checksum = loaded.sum(h.check_start - loaded.regionBase,
                       h.check_end - loaded.regionBase, h.step);
   info.print("  Checksum = %04x\n", checksum);

@@ -19,6 +19,6 @@ ImageHeader readImageHeader(const LoadedImage& loaded);
 // Validates the header and computes the checksum: Ok, or InvalidHeader after
 // the diagnostic of every failed test. The header's fields and the checksum
 // go to `info`.
-StageResult computeChecksum(const LoadedImage& loaded, const ModelConfig& selectedModel,
+StageEnd computeChecksum(const LoadedImage& loaded, const ModelConfig& selectedModel,
                             const Output& info, const Output& diagnostics,
                             uint16_t& checksum);

@@ -5,6 +5,7 @@
 
 #include "hex-digits.h"
 #include "line-reader.h"
+#include "text.h"
 
 namespace {
 
@@ -16,17 +17,22 @@ void putByte(char* p, unsigned value) {
 }
 
 // Every failure of this stage closes the file, unchanged.
-StageResult fail(FILE* file, StageResult result) {
+StageEnd fail(FILE* file, StageEnd result) {
   std::fclose(file);
   return result;
 }
 
-// Writes the record back where it was read, and checks every step of it.
-bool writeBack(FILE* file, unsigned long long pos, const char* record) {
-  return seekFile(file, pos) &&
-         std::fwrite(record, 1, kHeaderRecordLength, file) ==
-             kHeaderRecordLength &&
-         std::fflush(file) == 0;
+// Writes the record back where it was read, and checks every step of it;
+// then closes the file. The first failure's error number with CannotWrite.
+StageEnd writeBack(FILE* file, unsigned long long pos, const char* record) {
+  StageEnd end;
+  if (!seekFile(file, pos) ||
+      std::fwrite(record, 1, kHeaderRecordLength, file) != kHeaderRecordLength ||
+      std::fflush(file) != 0)
+    end = {StageResult::CannotWrite, lastSystemError()};
+  if (std::fclose(file) != 0 && end == StageResult::Ok)
+    end = {StageResult::CannotWrite, lastSystemError()};
+  return end;
 }
 
 }  // namespace
@@ -50,7 +56,7 @@ PatchResult patchHeaderRecord(char* record, size_t length,
   return PatchResult::Ok;
 }
 
-StageResult findHeaderRecord(FILE* file, uint16_t checksum, uint32_t regionStart,
+StageEnd findHeaderRecord(FILE* file, uint16_t checksum, uint32_t regionStart,
                              std::optional<uint64_t> headerRecordPos, const Output& info,
                              HeaderRecord& record) {
   const unsigned searchNumber = ((regionStart & 0xFFFFu) + 0x10u) * 256u;
@@ -58,7 +64,7 @@ StageResult findHeaderRecord(FILE* file, uint16_t checksum, uint32_t regionStart
   std::snprintf(searchText, sizeof searchText, ":10%06X", searchNumber);
   const size_t searchLength = std::strlen(searchText);
   info.print("Searching for: %8X [%s]\n", searchNumber, searchText);
-  if (!seekFile(file, 0)) return StageResult::CannotWrite;
+  if (!seekFile(file, 0)) return {StageResult::CannotWrite, lastSystemError()};
 
   LineReader reader(file);
   Line line{};
@@ -92,15 +98,15 @@ uint16_t storedChecksum(const HeaderRecord& record) {
   return static_cast<uint16_t>(high << 8 | low);
 }
 
-StageResult checkChecksum(HexFile loaded, uint16_t checksum, uint32_t regionStart,
+StageEnd checkChecksum(HexFile loaded, uint16_t checksum, uint32_t regionStart,
                           std::optional<uint64_t> headerRecordPos, const Output& info,
                           StampCheck& check) {
   HeaderRecord record;
-  const StageResult found =
+  const StageEnd found =
       findHeaderRecord(loaded.stream, checksum, regionStart, headerRecordPos, info, record);
   std::fclose(loaded.stream);
   // A check writes nothing: a failed rewind is a failed read.
-  if (found == StageResult::CannotWrite) return StageResult::CannotReread;
+  if (found == StageResult::CannotWrite) return {StageResult::CannotReread, found.systemError};
   if (found != StageResult::Ok) return found;
   check.stored = storedChecksum(record);
   check.computed = checksum;
@@ -136,13 +142,13 @@ bool holdsContent(FILE* file, const ContentDigest& content) {
   return now == content && std::fread(&more, 1, 1, file) == 0;
 }
 
-StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
+StageEnd insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
                            uint32_t regionStart, std::optional<uint64_t> headerRecordPos,
                            const Output& info) {
   FILE* file = loaded.stream;
-  if (!mayWrite(name)) return fail(file, StageResult::CannotOpenOut);
+  if (!mayWrite(name)) return fail(file, {StageResult::CannotOpenOut, lastSystemError()});
   HeaderRecord record;
-  const StageResult found =
+  const StageEnd found =
       findHeaderRecord(file, checksum, regionStart, headerRecordPos, info, record);
   if (found != StageResult::Ok) return fail(file, found);
   std::fclose(file);
@@ -153,21 +159,21 @@ StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
     case UpdateFile::Status::Ok:
       break;
     case UpdateFile::Status::NotWritable:
-      return StageResult::CannotOpenOut;
+      return {StageResult::CannotOpenOut, update.error};
     case UpdateFile::Status::Gone:
-      return StageResult::CannotWrite;
+      return {StageResult::CannotWrite, update.error};
   }
   const Sameness same = sameness(loaded.identity, update.identity);
   const bool unchanged =
       same == Sameness::Same ||
       (same == Sameness::ByContent && loaded.content && holdsContent(update.stream, *loaded.content));
-  if (!unchanged) return fail(update.stream, StageResult::CannotWrite);
+  const StageEnd changed(StageResult::CannotWrite, StageEnd::Why::ChangedMeanwhile);
+  if (!unchanged) return fail(update.stream, changed);
   // Looked at again just before the write: a writer at work since the file
   // was opened (while its bytes were read again, above) has moved its
   // times or its size, as far as the file system's clock shows it.
   const std::optional<FileIdentity> justBefore = currentIdentity(update.stream);
-  if (!justBefore || *justBefore != update.identity) return fail(update.stream, StageResult::CannotWrite);
-  bool written = writeBack(update.stream, record.pos, record.stamped);
-  written = std::fclose(update.stream) == 0 && written;
-  return written ? StageResult::Ok : StageResult::CannotWrite;
+  if (!justBefore) return fail(update.stream, {StageResult::CannotWrite, lastSystemError()});
+  if (*justBefore != update.identity) return fail(update.stream, changed);
+  return writeBack(update.stream, record.pos, record.stamped);
 }

@@ -30,7 +30,7 @@ struct HeaderRecord {
 // from, `headerRecordPos`, among the first ten lines, beginning with the
 // text searched for, which goes to `info`) and patches a copy of it. Leaves
 // `file` open.
-StageResult findHeaderRecord(FILE* file, uint16_t checksum, uint32_t regionStart,
+StageEnd findHeaderRecord(FILE* file, uint16_t checksum, uint32_t regionStart,
                              std::optional<uint64_t> headerRecordPos, const Output& info,
                              HeaderRecord& record);
 
@@ -47,7 +47,7 @@ struct StampCheck {
 // A check instead of a stamp: the same search and patch as the stage below,
 // on the loaded file (which it closes), but nothing is opened for writing.
 // Ok when the patched record is the record as it stands, byte for byte.
-StageResult checkChecksum(HexFile loaded, uint16_t checksum, uint32_t regionStart,
+StageEnd checkChecksum(HexFile loaded, uint16_t checksum, uint32_t regionStart,
                           std::optional<uint64_t> headerRecordPos, const Output& info,
                           StampCheck& check);
 
@@ -74,6 +74,6 @@ bool holdsContent(FILE* file, const ContentDigest& content);
 // unchanged on every failure before the final write, and a run that fails
 // before it never opens the file for writing. The record searched for goes
 // to `info`.
-StageResult insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
+StageEnd insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
                            uint32_t regionStart, std::optional<uint64_t> headerRecordPos,
                            const Output& info);

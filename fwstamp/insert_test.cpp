@@ -46,7 +46,7 @@ Insert insert(const std::string& before, bool info = true, uint16_t checksum = 0
   std::string path = writeTemp("fw.hex", before);
   Insert r;
   r.status = insertChecksum(path.c_str(), openHexFile(path.c_str()), checksum, 0x06000000,
-                            headerPos, info ? Output(r.out) : Output());
+                            headerPos, info ? Output(r.out) : Output()).result;
   r.after = readFile(path);
   return r;
 }

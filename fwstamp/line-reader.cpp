@@ -2,12 +2,15 @@
 
 #include <cstring>
 
+#include "text.h"
+
 bool LineReader::refill() {
   begin_ = 0;
   end_ = std::fread(buf_, 1, sizeof buf_, file_);
   // A failed read is not the end of the file: what it returned is dropped.
   if (std::ferror(file_)) {
     failed_ = true;
+    error_ = lastSystemError();
     end_ = 0;
   }
   content_.add(buf_, end_);

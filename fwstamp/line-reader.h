@@ -30,6 +30,8 @@ class LineReader {
   int peek();
   // True once a read has failed; the lines before it were good.
   bool failed() const { return failed_; }
+  // The system's error number of the failed read.
+  unsigned long error() const { return error_; }
   // Every byte read from the stream so far, consumed or not.
   const ContentDigest& content() const { return content_; }
 
@@ -43,6 +45,7 @@ class LineReader {
   uint64_t pos_ = 0;  // file offset of buf_[begin_]
   size_t kept_ = 0;
   bool failed_ = false;
+  unsigned long error_ = 0;
   ContentDigest content_;
   char buf_[1 << 16];
   char keep_[kLineKeep];

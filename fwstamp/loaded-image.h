@@ -46,6 +46,8 @@ class LoadedImage {
   // all 16 bytes at offsets 0x10-0x1F, which no later record changed. None
   // when those bytes came from several records or from none.
   std::optional<uint64_t> headerRecordPos;
+  // Whether any data record was read: a file without one is no HEX file.
+  bool anyData = false;
   // What the image was built from: every byte the loader read of the file.
   ContentDigest fileContent;
 

@@ -52,6 +52,7 @@ void noteHeaderBytes(uint32_t first, unsigned count, uint64_t pos, LoadedImage& 
 Outcome storeData(const Line& line, unsigned count, uint32_t address,
                   LoadedImage& loaded) {
   const uint32_t first = (loaded.segment << 16) + address - loaded.regionBase;
+  loaded.anyData = true;
   noteHeaderBytes(first, count, line.pos, loaded);
   const char* digits = line.text + 9;
   // A bad digit refuses the whole file, whose image is then released, so
@@ -100,17 +101,18 @@ Outcome applyRecord(const Line& line, const ModelConfig& model,
 
 }  // namespace
 
-StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
+StageEnd loadHexStream(FILE* file, const ModelConfig& selectedModel,
                           const Output& diagnostics, LoadedImage& loaded) {
   if (!loaded.allocate()) return StageResult::NoMemory;
   loaded.segment = 0;
   loaded.regionBase = 0;
   loaded.inApplRegion = true;
   loaded.headerRecordPos.reset();
+  loaded.anyData = false;
 
   LineReader reader(file);
   Line line;
-  StageResult result = StageResult::Ok;
+  StageEnd result = StageResult::Ok;
   // A line that does not start with ':' ends the reading at its first
   // character: the rest of it is never read.
   while (result == StageResult::Ok && reader.peek() == ':' && reader.next(line)) {
@@ -122,6 +124,7 @@ StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
         return StageResult::Ok;
       case Outcome::WrongAddress:
         result = StageResult::WrongAddress;
+        result.address = loaded.segment << 16;
         break;
       case Outcome::BadDigit:
         result = StageResult::BadHexDigit;
@@ -131,7 +134,7 @@ StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
         break;
     }
   }
-  if (result == StageResult::Ok && reader.failed()) result = StageResult::CannotRead;
+  if (result == StageResult::Ok && reader.failed()) result = {StageResult::CannotRead, reader.error()};
   if (result != StageResult::Ok) loaded.release();
   loaded.fileContent = reader.content();
   return result;

@@ -10,5 +10,5 @@
 
 // Loads the open stream, which stays open; the region test of each extended
 // address record goes to `diagnostics`. On failure the image is released.
-StageResult loadHexStream(FILE* file, const ModelConfig& selectedModel,
+StageEnd loadHexStream(FILE* file, const ModelConfig& selectedModel,
                           const Output& diagnostics, LoadedImage& loaded);

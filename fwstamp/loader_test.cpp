@@ -16,7 +16,7 @@ StageResult loadHexImage(const char* hexFileName, const ModelConfig& selectedMod
                          const Output& diagnostics, LoadedImage& loaded) {
   HexFile file = openHexFile(hexFileName);
   if (!file.stream) return StageResult::CannotOpen;
-  const StageResult result = loadHexStream(file.stream, selectedModel, diagnostics, loaded);
+  const StageResult result = loadHexStream(file.stream, selectedModel, diagnostics, loaded).result;
   std::fclose(file.stream);
   return result;
 }

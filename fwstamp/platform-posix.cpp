@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "text.h"
+
 namespace {
 
 FileIdentity identityOf(const struct stat& st) {
@@ -18,13 +20,16 @@ FileIdentity identityOf(const struct stat& st) {
   return id;
 }
 
-// O_NONBLOCK: opening a FIFO must not wait for a writer.
-int openRegular(const char* name, int access, struct stat& st) {
+// O_NONBLOCK: opening a FIFO must not wait for a writer. Anything but a
+// regular file: -1 with errno EISDIR for a folder, else 0 (`notRegular`).
+int openRegular(const char* name, int access, struct stat& st, bool* notRegular = nullptr) {
   int fd = ::open(name, access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return -1;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
     ::close(fd);
-    errno = EINVAL;
+    errno = folder ? EISDIR : EINVAL;
+    if (notRegular && !folder) *notRegular = true;
     return -1;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -39,12 +44,17 @@ bool refusedForPermission(unsigned long error) {
 
 HexFile openHexFile(const char* name) {
   struct stat st;
-  const int fd = openRegular(name, O_RDONLY, st);
-  if (fd < 0) return {};
+  HexFile failed;
+  const int fd = openRegular(name, O_RDONLY, st, &failed.notRegular);
+  if (fd < 0) {
+    failed.error = lastSystemError();
+    return failed;
+  }
   FILE* stream = fdopen(fd, "rb");
   if (!stream) {
+    failed.error = lastSystemError();
     ::close(fd);
-    return {};
+    return failed;
   }
   return {stream, identityOf(st), std::nullopt};
 }
@@ -56,14 +66,17 @@ bool mayWrite(const char* name) {
 UpdateFile openForUpdate(const char* name) {
   struct stat st;
   const int fd = openRegular(name, O_RDWR, st);
-  if (fd < 0)
-    return UpdateFile::notOpened(refusedForPermission(static_cast<unsigned long>(errno))
-                                     ? UpdateFile::Status::NotWritable
-                                     : UpdateFile::Status::Gone);
+  if (fd < 0) {
+    const unsigned long error = lastSystemError();
+    return UpdateFile::notOpened(refusedForPermission(error) ? UpdateFile::Status::NotWritable
+                                                             : UpdateFile::Status::Gone,
+                                 error);
+  }
   FILE* stream = fdopen(fd, "rb+");
   if (!stream) {
+    const unsigned long error = lastSystemError();
     ::close(fd);
-    return UpdateFile::notOpened(UpdateFile::Status::Gone);
+    return UpdateFile::notOpened(UpdateFile::Status::Gone, error);
   }
   return {UpdateFile::Status::Ok, stream, identityOf(st)};
 }

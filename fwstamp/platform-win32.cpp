@@ -89,13 +89,27 @@ bool refusedForPermission(unsigned long error) {
 
 HexFile openHexFile(const char* name) {
   const std::wstring path = wideFromUtf8(name);
-  if (path.empty()) return {};
+  HexFile failed;
+  if (path.empty()) {
+    failed.error = ERROR_FILE_NOT_FOUND;
+    return failed;
+  }
   HANDLE h = openRegular(path, GENERIC_READ);
-  if (h == INVALID_HANDLE_VALUE) return {};
+  if (h == INVALID_HANDLE_VALUE) {
+    failed.error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    // A device, a pipe or a folder (which CreateFileW refuses as "Access is
+    // denied").
+    failed.notRegular = failed.error == ERROR_INVALID_NAME ||
+                        (attributes != INVALID_FILE_ATTRIBUTES &&
+                         (attributes & FILE_ATTRIBUTE_DIRECTORY));
+    return failed;
+  }
   HexFile file;
   if (!identityOf(h, file.identity)) {
+    failed.error = GetLastError();
     CloseHandle(h);
-    return {};
+    return failed;
   }
   file.stream = streamOf(h, false);
   return file;
@@ -103,7 +117,9 @@ HexFile openHexFile(const char* name) {
 
 bool mayWrite(const char* name) {
   const DWORD attributes = GetFileAttributesW(wideFromUtf8(name).c_str());
-  return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return true;
+  SetLastError(ERROR_ACCESS_DENIED);  // the read-only attribute
+  return false;
 }
 
 UpdateFile openForUpdate(const char* name) {
@@ -111,17 +127,20 @@ UpdateFile openForUpdate(const char* name) {
   rewriteKeepingTheTimes(wideFromUtf8(name));
 #endif
   HANDLE h = openRegular(wideFromUtf8(name), GENERIC_READ | GENERIC_WRITE);
-  if (h == INVALID_HANDLE_VALUE)
-    return UpdateFile::notOpened(refusedForPermission(GetLastError())
-                                     ? UpdateFile::Status::NotWritable
-                                     : UpdateFile::Status::Gone);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return UpdateFile::notOpened(refusedForPermission(error) ? UpdateFile::Status::NotWritable
+                                                             : UpdateFile::Status::Gone,
+                                 error);
+  }
   FileIdentity now;
   if (!identityOf(h, now)) {
+    const DWORD error = GetLastError();
     CloseHandle(h);
-    return UpdateFile::notOpened(UpdateFile::Status::Gone);
+    return UpdateFile::notOpened(UpdateFile::Status::Gone, error);
   }
   FILE* stream = streamOf(h, true);
-  if (!stream) return UpdateFile::notOpened(UpdateFile::Status::Gone);
+  if (!stream) return UpdateFile::notOpened(UpdateFile::Status::Gone, GetLastError());
   return {UpdateFile::Status::Ok, stream, now};
 }
 

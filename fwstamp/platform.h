@@ -28,6 +28,8 @@ struct HexFile {
   // The bytes the loader read of it, given once it has loaded; without
   // them a file whose change time moved is taken as changed.
   std::optional<ContentDigest> content;
+  unsigned long error = 0;  // not opened: the system's error number, or
+  bool notRegular = false;  // a folder, a FIFO, a device
 };
 
 // Opens the file named by `name` (UTF-8 on Windows, bytes on POSIX) for
@@ -36,7 +38,8 @@ struct HexFile {
 HexFile openHexFile(const char* name);
 
 // Whether this process may write the file, asked without opening it, so
-// that a run that fails opens nothing for writing.
+// that a run that fails opens nothing for writing; when not,
+// lastSystemError() says why.
 bool mayWrite(const char* name);
 
 // Whether the system's error for a refused open (errno, or GetLastError() on
@@ -52,9 +55,11 @@ struct UpdateFile {
   Status status = Status::Gone;
   FILE* stream = nullptr;  // binary, for update; only with Ok
   FileIdentity identity;   // only with Ok
-  static UpdateFile notOpened(Status why) {
+  unsigned long error = 0;  // without Ok: the system's error number
+  static UpdateFile notOpened(Status why, unsigned long error) {
     UpdateFile file;
     file.status = why;
+    file.error = error;
     return file;
   }
 };

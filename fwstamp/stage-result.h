@@ -3,6 +3,8 @@
 // the exit status.
 #pragma once
 
+#include <cstdint>
+
 enum class StageResult {
   Ok,
   CannotOpen,            // loading: no regular file that can be read
@@ -19,4 +21,24 @@ enum class StageResult {
   CannotWrite,           // insertion: seek, write, flush or close failed
   CannotReread,          // a check: going back to the start to search failed
   StampDiffers,          // a check: a stamp would change the header record
+};
+
+// How a stage ended, with what the one line explaining a failure needs
+// beyond its kind: the system's error number where the system refused
+// (errno; GetLastError() on Windows), or why else; the address a record gave.
+struct StageEnd {
+  enum class Why {
+    None,
+    NotRegular,       // opening: a folder, a FIFO, a device
+    ChangedMeanwhile, // the update: the file changed since it was read
+    NoDataRecord,     // the header checks: the file gave no data record at all
+  };
+  StageResult result = StageResult::Ok;
+  unsigned long systemError = 0;
+  Why why = Why::None;
+  uint32_t address = 0;  // WrongAddress: the segment address the record gave
+
+  StageEnd(StageResult r = StageResult::Ok, unsigned long error = 0) : result(r), systemError(error) {}
+  StageEnd(StageResult r, Why reason) : result(r), why(reason) {}
+  bool operator==(StageResult r) const { return result == r; }
 };

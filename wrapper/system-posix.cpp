@@ -54,10 +54,6 @@ std::optional<std::string> readWholeFile(const std::string& name) {
 
 std::string unmarkedTextToUtf8(std::string bytes) { return bytes; }
 
-std::string systemErrorText(unsigned long error) {
-  return std::strerror(static_cast<int>(error));
-}
-
 ExeSuffix programSuffix() { return ExeSuffix::Posix; }
 
 void endBySignal(int sig) {

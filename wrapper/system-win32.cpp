@@ -77,20 +77,6 @@ std::string unmarkedTextToUtf8(std::string bytes) {
   return utf8FromWide(decode(legacyCodePage(), 0, bytes));
 }
 
-std::string systemErrorText(unsigned long error) {
-  wchar_t* text = nullptr;
-  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                     FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, static_cast<DWORD>(error), 0,
-                                 reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string result = n ? utf8FromWide(std::wstring(text, n)) : "error " + std::to_string(error);
-  LocalFree(text);
-  while (!result.empty() && (result.back() == '\n' || result.back() == '\r' ||
-                             result.back() == ' ' || result.back() == '.'))
-    result.pop_back();
-  return result;
-}
-
 ExeSuffix programSuffix() { return ExeSuffix::Windows; }
 
 // A Windows process ends with a status, never by a signal.

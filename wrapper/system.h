@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "text.h"  // systemErrorText
 #include "tool-command.h"
 
 // The whole file named by `name`, or nothing when it cannot be opened or
@@ -25,5 +26,3 @@ ExeSuffix programSuffix();
 // default action (POSIX); returns only where that does not end it.
 void endBySignal(int signal);
 
-// The system's own text for one of its error numbers.
-std::string systemErrorText(unsigned long error);
