@@ -84,8 +84,10 @@ broken_header_fails() {
     cmake --build "$work/broken" >"$work/broken.out" 2>&1
     status=$?
     cat "$work/broken.out"
+    # The -Q diagnostics in the error, and no unstamped file left.
     [ $status != 0 ] && grep -q "^Invalid file header" "$work/broken.out" &&
-      [ ! -e "$work/broken/app.hex" ] || return 1
+      grep -q "check_end\[.*\] .*Invalid file header" "$work/broken.out" &&
+      [ ! -e "$work/broken/app.hex" ] && [ ! -e "$work/broken/app.hex.unstamped" ] || return 1
   done
 }
 check broken-header-fails-the-build-and-leaves-no-hex broken_header_fails
