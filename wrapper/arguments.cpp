@@ -29,75 +29,74 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 // Characters that end a run of plain ones in a shell word.
 constexpr std::string_view kShellSpecial = " \t'\"\\";
 
-void splitShellWords(std::string_view line, std::vector<std::string>& words) {
+// Words apart at blanks and tabs; `readWord` takes one from `line` at `i`
+// (not a blank), moving `i` past it.
+template <typename ReadWord>
+void splitWords(std::string_view line, std::vector<std::string>& words, ReadWord readWord) {
   size_t i = 0;
-  const size_t n = line.size();
   for (;;) {
-    while (i < n && isBlank(line[i])) ++i;
-    if (i == n) return;
+    while (i < line.size() && isBlank(line[i])) ++i;
+    if (i == line.size()) return;
     std::string word;
-    while (i < n && !isBlank(line[i])) {
-      // A run of plain characters at once: most words are nothing else.
-      const size_t plainEnd = std::min(line.find_first_of(kShellSpecial, i), n);
-      word.append(line.substr(i, plainEnd - i));
-      i = plainEnd;
-      if (i == n || isBlank(line[i])) break;
-      const char c = line[i++];
-      if (c == '\'') {
-        const size_t close = std::min(line.find('\'', i), n);
-        word.append(line.substr(i, close - i));
-        i = std::min(close + 1, n);
-      } else if (c == '"') {
-        while (i < n && line[i] != '"') {
-          if (line[i] == '\\' && i + 1 < n &&
-              std::string_view("$`\"\\").find(line[i + 1]) != std::string_view::npos)
-            ++i;
-          word += line[i++];
-        }
-        if (i < n) ++i;  // the closing quote
-      } else if (i < n) {  // a backslash: the next character as it is
-        word += line[i++];
-      } else {
-        word += c;
-      }
-    }
+    readWord(line, i, word);
     words.push_back(std::move(word));
   }
 }
 
-void splitWindowsWords(std::string_view line, std::vector<std::string>& words) {
-  size_t i = 0;
+void readShellWord(std::string_view line, size_t& i, std::string& word) {
   const size_t n = line.size();
-  for (;;) {
-    while (i < n && isBlank(line[i])) ++i;
-    if (i == n) return;
-    std::string word;
-    bool quoted = false;
-    while (i < n && (quoted || !isBlank(line[i]))) {
-      // A run of characters that mean nothing here at once.
-      const size_t plainEnd =
-          std::min(line.find_first_of(quoted ? "\\\"" : " \t\\\"", i), n);
-      word.append(line.substr(i, plainEnd - i));
-      i = plainEnd;
-      if (i == n || (!quoted && isBlank(line[i]))) break;
-      size_t backslashes = 0;
-      while (i < n && line[i] == '\\') ++backslashes, ++i;
-      if (i < n && line[i] == '"') {
-        word.append(backslashes / 2, '\\');
-        if (backslashes % 2 == 1) {
-          word += '"';
-        } else if (quoted && i + 1 < n && line[i + 1] == '"') {
-          word += '"';
+  while (i < n && !isBlank(line[i])) {
+    // A run of plain characters at once: most words are nothing else.
+    const size_t plainEnd = std::min(line.find_first_of(kShellSpecial, i), n);
+    word.append(line.substr(i, plainEnd - i));
+    i = plainEnd;
+    if (i == n || isBlank(line[i])) break;
+    const char c = line[i++];
+    if (c == '\'') {
+      const size_t close = std::min(line.find('\'', i), n);
+      word.append(line.substr(i, close - i));
+      i = std::min(close + 1, n);
+    } else if (c == '"') {
+      while (i < n && line[i] != '"') {
+        if (line[i] == '\\' && i + 1 < n &&
+            std::string_view("$`\"\\").find(line[i + 1]) != std::string_view::npos)
           ++i;
-        } else {
-          quoted = !quoted;
-        }
+        word += line[i++];
+      }
+      if (i < n) ++i;  // the closing quote
+    } else if (i < n) {  // a backslash: the next character as it is
+      word += line[i++];
+    } else {
+      word += c;
+    }
+  }
+}
+
+void readWindowsWord(std::string_view line, size_t& i, std::string& word) {
+  const size_t n = line.size();
+  bool quoted = false;
+  while (i < n && (quoted || !isBlank(line[i]))) {
+    // A run of characters that mean nothing here at once.
+    const size_t plainEnd = std::min(line.find_first_of(quoted ? "\\\"" : " \t\\\"", i), n);
+    word.append(line.substr(i, plainEnd - i));
+    i = plainEnd;
+    if (i == n || (!quoted && isBlank(line[i]))) break;
+    size_t backslashes = 0;
+    while (i < n && line[i] == '\\') ++backslashes, ++i;
+    if (i < n && line[i] == '"') {
+      word.append(backslashes / 2, '\\');
+      if (backslashes % 2 == 1) {
+        word += '"';
+      } else if (quoted && i + 1 < n && line[i + 1] == '"') {
+        word += '"';
         ++i;
       } else {
-        word.append(backslashes, '\\');
+        quoted = !quoted;
       }
+      ++i;
+    } else {
+      word.append(backslashes, '\\');
     }
-    words.push_back(std::move(word));
   }
 }
 
@@ -133,8 +132,8 @@ std::string responseFileText(std::string bytes) {
 void splitLine(std::string_view line, LineSplit split, std::vector<std::string>& words) {
   switch (split) {
     case LineSplit::Whole: words.emplace_back(line); return;
-    case LineSplit::Shell: splitShellWords(line, words); return;
-    case LineSplit::Windows: splitWindowsWords(line, words); return;
+    case LineSplit::Shell: splitWords(line, words, readShellWord); return;
+    case LineSplit::Windows: splitWords(line, words, readWindowsWord); return;
   }
 }
 

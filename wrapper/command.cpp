@@ -4,19 +4,9 @@
 
 std::string commandLineWith(const std::string& head, const Command& command,
                             const std::string& tail) {
-  // One allocation: the line is built in time linear in its length.
-  size_t length = head.size() + 1 + tail.size();
-  for (const std::string& arg : command.arguments) length += arg.size() + 1;
-  std::string line;
-  line.reserve(length);
-  line += head;
-  line += ' ';
-  for (const std::string& arg : command.arguments) {
-    line += arg;
-    line += ' ';
-  }
-  line += tail;
-  return line;
+  std::string line = lineOf(
+      head, command, [](const std::string& arg, std::string& out) { out += arg; }, tail.size());
+  return line += tail;
 }
 
 std::string composeCommandLine(const Command& command) {

@@ -28,6 +28,24 @@ struct Command {
 // quoted: the unquoted forwarding's line.
 std::string composeCommandLine(const Command& command);
 
+// `head`, one blank, then each text as `append` writes it, each followed
+// by one blank: one allocation, in time linear in the line's length.
+template <typename Append>
+std::string lineOf(const std::string& head, const Command& command, Append append,
+                   size_t extra = 0) {
+  size_t length = head.size() + 1 + extra;
+  for (const std::string& arg : command.arguments) length += arg.size() + 3;
+  std::string line;
+  line.reserve(length);
+  line += head;
+  line += ' ';
+  for (const std::string& arg : command.arguments) {
+    append(arg, line);
+    line += ' ';
+  }
+  return line;
+}
+
 // `head`, one blank, then each text followed by one blank, and `tail`.
 std::string commandLineWith(const std::string& head, const Command& command,
                             const std::string& tail = "");

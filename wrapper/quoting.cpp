@@ -55,22 +55,6 @@ void appendShellWord(std::string_view arg, std::string& out) {
     appendShellQuoted(arg, out);
 }
 
-// `head`, one blank, then each argument as `append` writes it and one blank.
-template <typename Append>
-std::string lineOf(const std::string& head, const Command& command, Append append) {
-  size_t length = head.size() + 1;
-  for (const std::string& arg : command.arguments) length += arg.size() + 3;
-  std::string line;
-  line.reserve(length);
-  line += head;
-  line += ' ';
-  for (const std::string& arg : command.arguments) {
-    append(arg, line);
-    line += ' ';
-  }
-  return line;
-}
-
 std::string windowsExecutable(const Command& command, Slash slash) {
   return cmdNeedsQuotes(command.executable, slash) ? "\"" + command.executable + "\""
                                                    : command.executable;
