@@ -13,10 +13,16 @@ std::string systemErrorText(unsigned long error) {
                                  reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string result = n ? utf8FromWide(std::wstring(text, n)) : "error " + std::to_string(error);
   LocalFree(text);
-  while (!result.empty() && (result.back() == '\n' || result.back() == '\r' ||
-                             result.back() == ' ' || result.back() == '.'))
-    result.pop_back();
-  return result;
+  // Without the line end and the last full stop (an ideographic one too).
+  for (;;) {
+    if (!result.empty() && (result.back() == '\n' || result.back() == '\r' ||
+                            result.back() == ' ' || result.back() == '.'))
+      result.pop_back();
+    else if (result.ends_with("\xE3\x80\x82"))
+      result.resize(result.size() - 3);
+    else
+      return result;
+  }
 }
 
 unsigned long lastSystemError() { return GetLastError(); }
