@@ -69,7 +69,7 @@ bool GroupWatch::start() {
   // Set here too, so that the group exists before the interpreter joins it.
   setpgid(pid, pid);
   pid_ = pid;
-  done_ = ends[1];
+  writingEnd_ = ends[1];
   return true;
 }
 
@@ -84,6 +84,6 @@ void GroupWatch::finish() {
   // reaps nothing, and the watch would stay a zombie.
   while (waitpid(pid_, nullptr, static_cast<int>(__WCLONE)) < 0 && errno == EINTR) {
   }
-  ::close(done_);
+  ::close(writingEnd_);
   pid_ = 0;
 }

@@ -26,5 +26,5 @@ class GroupWatch {
 
  private:
   pid_t pid_ = 0;
-  int done_ = -1;  // the pipe's writing end
+  int writingEnd_ = -1;  // the pipe's writing end
 };

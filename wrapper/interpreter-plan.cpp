@@ -1,6 +1,7 @@
 #include "interpreter-plan.h"
 
 #include "quoting.h"
+#include "tool-command.h"
 
 namespace {
 
@@ -119,10 +120,7 @@ std::string findProgram(const std::string& name, const std::string& firstFolder,
 }
 
 bool isCmdExe(const std::string& program) {
-  const size_t slash = program.find_last_of("\\/:");
-  std::string name = program.substr(slash == std::string::npos ? 0 : slash + 1);
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string name = lowerCasedFileName(program);
   return name == "cmd.exe" || name == "cmd";
 }
 

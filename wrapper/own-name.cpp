@@ -1,19 +1,9 @@
 #include "own-name.h"
 
-namespace {
-
-std::string lowerCased(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
-
-}  // namespace
+#include "tool-command.h"
 
 std::optional<std::string> ownName(std::string_view invocationName) {
-  const size_t slash = invocationName.find_last_of("/\\:");
-  std::string name = lowerCased(invocationName.substr(slash == std::string_view::npos ? 0 : slash + 1));
+  std::string name = lowerCasedFileName(invocationName);
   if (name.ends_with(".exe")) name.resize(name.size() - 4);
   if (name == "toolshim" || name == "linkshim") return name;
   return std::nullopt;

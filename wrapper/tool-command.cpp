@@ -20,6 +20,11 @@ bool endsInBareMarker(std::string_view lowerName) { return lowerName.ends_with(k
 
 }  // namespace
 
+std::string lowerCasedFileName(std::string_view path) {
+  const size_t slash = path.find_last_of("\\/:");
+  return lowerCased(path.substr(slash == std::string_view::npos ? 0 : slash + 1));
+}
+
 std::string toolExecutable(std::string_view invocationName, ExeSuffix suffix) {
   const std::string lower = lowerCased(invocationName);
   // Windows takes a path in any case and the name is lower-cased whole; a

@@ -20,6 +20,10 @@ enum class ExeSuffix { Windows, Posix };
 std::string toolExecutable(std::string_view invocationName,
                            ExeSuffix suffix = ExeSuffix::Windows);
 
+// A path's last part (after its last \, / or :), lower-cased as above
+// (A-Z only): a program's file name, for comparing in any case.
+std::string lowerCasedFileName(std::string_view path);
+
 // When the wrapper's name holds "-wrapper.exe" or ends in "-wrapper", with at
 // least two arguments (after argument 0) and the first exactly
 // "--use-gcc-to-link": removes that argument (the unquoted forwarding blanks
