@@ -19,9 +19,6 @@
 #ifndef WRAPPER_LINK_OPTION
 #define WRAPPER_LINK_OPTION 0
 #endif
-#ifndef FWTOOLS_VERSION
-#define FWTOOLS_VERSION "(test build)"
-#endif
 
 namespace {
 
@@ -30,7 +27,7 @@ int run(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   // By its own name it stands in for nothing (it would run itself).
   if (const auto own = ownName(invocationName))
-    return answerByOwnName(*own, arguments, WRAPPER_LINK_OPTION, FWTOOLS_VERSION, stdout, stderr);
+    return answerByOwnName(*own, arguments, WRAPPER_LINK_OPTION, stdout, stderr);
   const ExeSuffix platform = programSuffix();
   const Forwarding forwarding = forwardingFrom(std::getenv("FWTOOLS_UNQUOTED_ARGUMENTS"));
   std::string executable = toolExecutable(invocationName, platform);

@@ -10,7 +10,8 @@ std::optional<std::string> ownName(std::string_view invocationName) {
 }
 
 int answerByOwnName(const std::string& name, const std::vector<std::string>& arguments,
-                    bool linkOption, const char* version, FILE* out, FILE* err) {
+                    bool linkOption, FILE* out, FILE* err) {
+  const char* version = FWTOOLS_VERSION;
   const std::string first = arguments.size() == 1 ? arguments[0] : "";
   if (first == "--version") {
     std::fprintf(out, "%s %s\n", name.c_str(), version);

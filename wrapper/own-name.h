@@ -12,8 +12,9 @@
 // them, in any case, with or without ".exe"; nothing otherwise.
 std::optional<std::string> ownName(std::string_view invocationName);
 
-// Answers `arguments` for a wrapper started as `name`: --help (or -h) writes
-// what it is and how to install it to `out`, --version its version; status
-// 0. Anything else writes a usage line to `err`; status 2.
+// Answers `arguments` for a wrapper started as `name`: --help (or -h)
+// writes what it is and how to install it to `out`, --version the
+// package's version; status 0. Anything else writes a usage line to `err`;
+// status 2.
 int answerByOwnName(const std::string& name, const std::vector<std::string>& arguments,
-                    bool linkOption, const char* version, FILE* out, FILE* err);
+                    bool linkOption, FILE* out, FILE* err);
