@@ -1,5 +1,7 @@
 #include "interpreter-plan.h"
 
+#include <algorithm>
+
 #include "quoting.h"
 #include "tool-command.h"
 
@@ -69,6 +71,20 @@ std::vector<PosixCall> posixPlan(const Command& command, const char* comspec) {
     calls.push_back({comspec, true, {"/c", cmdCommandLine(command)}});
   calls.push_back({"/bin/sh", false, {"-c", shellCommandLine(command)}});
   return calls;
+}
+
+std::vector<std::string> programCandidates(const PosixCall& call, const char* path) {
+  if (!call.searchPath || call.program.find('/') != std::string::npos) return {call.program};
+  if (call.program.empty()) return {};
+  const std::string folders = path ? path : "/bin:/usr/bin";
+  std::vector<std::string> candidates;
+  for (size_t start = 0;;) {
+    const size_t end = std::min(folders.find(':', start), folders.size());
+    const std::string folder = folders.substr(start, end - start);
+    candidates.push_back(folder.empty() ? call.program : folder + '/' + call.program);
+    if (end == folders.size()) return candidates;
+    start = end + 1;
+  }
 }
 
 std::string shownPosixCall(const PosixCall& call) {

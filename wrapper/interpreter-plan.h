@@ -24,6 +24,12 @@ struct PosixCall {
 // the line as the shell wants it. The first that starts runs.
 std::vector<PosixCall> posixPlan(const Command& command, const char* comspec);
 
+// The files tried in turn to start a call's program: the program itself,
+// or, when it is looked up on PATH and names no folder, the program in each
+// folder of `path` (an empty folder is the current one; without a PATH, the
+// system's default /bin:/usr/bin).
+std::vector<std::string> programCandidates(const PosixCall& call, const char* path);
+
 // A call as a line to paste into a shell: the program and each argument,
 // quoted for /bin/sh where needed.
 std::string shownPosixCall(const PosixCall& call);

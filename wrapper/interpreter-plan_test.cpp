@@ -42,6 +42,27 @@ TEST(InterpreterPlan, PosixTriesComspecThenTheShell) {
   EXPECT_EQ(posixPlan(command, nullptr).size(), 1u);
 }
 
+TEST(InterpreterPlan, PosixProgramIsLookedUpAsAPathSearchDoes) {
+  using Files = std::vector<std::string>;
+  const struct {
+    PosixCall call;
+    const char* path;
+    Files candidates;
+  } cases[] = {
+      {{"/bin/sh", false, {}}, "/x", {"/bin/sh"}},
+      {{"rec", false, {}}, "/x", {"rec"}},  // not searched: the current folder's
+      {{"rec", true, {}}, "/a:/b/", {"/a/rec", "/b//rec"}},
+      {{"rec", true, {}}, ":/a::/b:", {"rec", "/a/rec", "rec", "/b/rec", "rec"}},
+      {{"rec", true, {}}, "", {"rec"}},
+      {{"rec", true, {}}, nullptr, {"/bin/rec", "/usr/bin/rec"}},
+      {{"tools/rec", true, {}}, "/a", {"tools/rec"}},  // a folder: never searched
+      {{"", true, {}}, "/a", {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(programCandidates(c.call, c.path), c.candidates)
+        << c.call.program << " on " << (c.path ? c.path : "(no PATH)");
+}
+
 TEST(InterpreterPlan, WindowsTriesComspecThenTheSystemFoldersCmdOnly) {
   const Command command{"c:\\program files\\ld.exe", {"-o", "x"}};
   const std::string line = " /c \"\"c:\\program files\\ld.exe\" -o x \"";

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -12,11 +11,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "group-watch-posix.h"
 #include "interpreter-plan.h"
 #include "kernel-signals-posix.h"
 #include "process-group.h"
+#include "spawn-posix.h"
 #include "text.h"
 
 extern char** environ;
@@ -74,20 +76,17 @@ std::optional<long> terminalForeground() {
   return controllingForeground(byDevTty, {foregroundOf(0), foregroundOf(1), foregroundOf(2)});
 }
 
-// The C library's spawn sets its own two internal signals (32 and 33, which
-// its signal functions refuse to name) to "ignored" in the child unless told
-// to set them to their default, and exec keeps "ignored": a tool would live
-// on through kill -32 where under sh -c it ends. They are set to what the
-// wrapper has: the default, unless the wrapper itself inherited them ignored.
-void addLibraryInternalSignals(sigset_t& toDefault) {
+// The C library's own two signals (32 and 33 with glibc, which its signal
+// functions refuse to name) go to the interpreter as the wrapper has them:
+// the default, unless the wrapper itself inherited them ignored; exec keeps
+// "ignored", and a tool would live on through kill -32 where under sh -c it
+// ends.
+void addLibraryInternalSignals(SpawnSignals& signals) {
 #ifdef FWTOOLS_KERNEL_SIGNALS
-  constexpr int bits = 8 * sizeof toDefault.__val[0];
-  for (int sig = __SIGRTMIN; sig < SIGRTMIN; ++sig) {
-    if (ignoredByKernel(sig)) continue;
-    toDefault.__val[(sig - 1) / bits] |= 1UL << ((sig - 1) % bits);  // sigaddset refuses them
-  }
+  for (int sig = __SIGRTMIN; sig < SIGRTMIN; ++sig)
+    if (!ignoredByKernel(sig)) signals.toDefault[signals.count++] = sig;
 #else
-  (void)toDefault;
+  (void)signals;
 #endif
 }
 
@@ -96,9 +95,8 @@ class SignalScope {
   SignalScope() {
     // Inherited as ignored, SIGCHLD would make waitpid fail.
     signal(SIGCHLD, SIG_DFL);
-    sigemptyset(&toDefault_);
-    sigaddset(&toDefault_, SIGCHLD);
-    addLibraryInternalSignals(toDefault_);
+    spawn_.toDefault[spawn_.count++] = SIGCHLD;
+    addLibraryInternalSignals(spawn_);
     sigemptyset(&blocked_);
     struct sigaction action {};
     action.sa_handler = relay;
@@ -109,11 +107,12 @@ class SignalScope {
       // A signal inherited as ignored (nohup, a background job) stays so.
       if (saved_[i].sa_handler == SIG_IGN) continue;
       sigaction(kRelayed[i], &action, nullptr);
-      sigaddset(&toDefault_, kRelayed[i]);
+      spawn_.toDefault[spawn_.count++] = kRelayed[i];
       sigaddset(&blocked_, kRelayed[i]);
     }
     // Held back until the interpreter's process id is known.
     sigprocmask(SIG_BLOCK, &blocked_, &savedMask_);
+    spawn_.mask = savedMask_;
   }
   ~SignalScope() {
     sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
@@ -134,12 +133,13 @@ class SignalScope {
     childPid = 0;
     toolGroup = 0;
   }
-  const sigset_t& toDefault() const { return toDefault_; }
-  const sigset_t& savedMask() const { return savedMask_; }
+  // What the interpreter gets: the wrapper's actions back at the default,
+  // and the mask the wrapper was started with.
+  const SpawnSignals& forSpawn() const { return spawn_; }
 
  private:
   struct sigaction saved_[std::size(kRelayed)];
-  sigset_t toDefault_;
+  SpawnSignals spawn_;
   sigset_t blocked_;
   sigset_t savedMask_;
 };
@@ -148,24 +148,15 @@ class SignalScope {
 // join, 0 to lead a new one, nothing to stay in the wrapper's.
 int spawn(const PosixCall& call, const SignalScope& signals, std::optional<pid_t> group,
           pid_t& pid) {
-  // posix_spawn takes non-const argument strings it never changes.
+  const std::vector<std::string> files = programCandidates(call, std::getenv("PATH"));
+  std::vector<const char*> candidates;
+  for (const std::string& file : files) candidates.push_back(file.c_str());
+  candidates.push_back(nullptr);
+  // The program takes non-const argument strings it never changes.
   char* argv[] = {const_cast<char*>(call.program.c_str()),
                   const_cast<char*>(call.arguments[0].c_str()),
                   const_cast<char*>(call.arguments[1].c_str()), nullptr};
-  posix_spawnattr_t attributes;
-  if (int error = posix_spawnattr_init(&attributes)) return error;
-  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-  if (group) flags |= POSIX_SPAWN_SETPGROUP;
-  posix_spawnattr_setflags(&attributes, flags);
-  posix_spawnattr_setsigdefault(&attributes, &signals.toDefault());
-  posix_spawnattr_setsigmask(&attributes, &signals.savedMask());
-  posix_spawnattr_setpgroup(&attributes, group.value_or(0));
-  const int error =
-      call.searchPath
-          ? posix_spawnp(&pid, call.program.c_str(), nullptr, &attributes, argv, environ)
-          : posix_spawn(&pid, call.program.c_str(), nullptr, &attributes, argv, environ);
-  posix_spawnattr_destroy(&attributes);
-  return error;
+  return spawnProgram(candidates.data(), argv, signals.forSpawn(), group, pid);
 }
 
 // Waits for the interpreter, reaping on the way every other child that

@@ -31,14 +31,14 @@
 //           the header record
 //   read-and-error  the first fread brings its data and sets the error
 //           flag too, as a read that fails midway through a block does
-//   hold-spawn  fails nothing: posix_spawn and posix_spawnp (the wrappers)
-//           stop the process (SIGSTOP) once the child exists, so that a test
-//           can act at that very moment
+//   hold-spawn  fails nothing: the clone that starts the wrappers'
+//           interpreter stops the process (SIGSTOP) once the child exists,
+//           so that a test can act at that very moment
 //   trace   fails nothing: appends a line to the file named by FAIL_IO_LOG
 //           for each open ("open PATH r" or "open PATH rw") and each fread
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <sched.h>
 #include <stdio_ext.h>
 
 #include <cstdarg>
@@ -273,26 +273,20 @@ pid_t waitpid(pid_t pid, int* status, int options) {
   return real(pid, status, options);
 }
 
-// hold-spawn: the real call, then the stop.
-extern "C++" template <typename Spawn>
-int spawnAndHold(const char* name, pid_t* pid, const char* path,
-                 const posix_spawn_file_actions_t* actions, const posix_spawnattr_t* attributes,
-                 char* const argv[], char* const envp[]) {
-  const int error = next<Spawn>(name)(pid, path, actions, attributes, argv, envp);
-  if (failing("hold-spawn")) raise(SIGSTOP);
-  return error;
-}
-
-int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_actions_t* actions,
-                const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]) {
-  return spawnAndHold<decltype(&posix_spawn)>("posix_spawn", pid, path, actions, attributes,
-                                              argv, envp);
-}
-
-int posix_spawnp(pid_t* pid, const char* file, const posix_spawn_file_actions_t* actions,
-                 const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]) {
-  return spawnAndHold<decltype(&posix_spawnp)>("posix_spawnp", pid, file, actions, attributes,
-                                               argv, envp);
+// hold-spawn: the real call, then the stop. The wrappers start the
+// interpreter with a vfork-like clone (CLONE_VFORK), which returns once the
+// child runs its program; their watch is a clone without it.
+int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...) {
+  static auto real = next<int (*)(int (*)(void*), void*, int, void*, ...)>("clone");
+  va_list more;
+  va_start(more, arg);
+  void* parentTid = va_arg(more, void*);
+  void* tls = va_arg(more, void*);
+  void* childTid = va_arg(more, void*);
+  va_end(more);
+  const int pid = real(fn, stack, flags, arg, parentTid, tls, childTid);
+  if ((flags & CLONE_VFORK) && failing("hold-spawn")) raise(SIGSTOP);
+  return pid;
 }
 
 void* malloc(size_t size) {
