@@ -15,7 +15,9 @@ import time
 
 def start(argv):
     begin = time.perf_counter_ns()
-    pid = os.posix_spawnp(argv[0], argv, os.environ)
+    # What the commands print would only slow the measure (cat of a HEX file).
+    pid = os.posix_spawnp(argv[0], argv, os.environ,
+                          file_actions=[(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)])
     os.waitpid(pid, 0)
     return time.perf_counter_ns() - begin
 
