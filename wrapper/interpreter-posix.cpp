@@ -21,8 +21,6 @@
 #include "spawn-posix.h"
 #include "text.h"
 
-extern char** environ;
-
 namespace {
 
 // The signals that end or interrupt a build step. While the interpreter
@@ -111,11 +109,10 @@ class SignalScope {
       sigaddset(&blocked_, kRelayed[i]);
     }
     // Held back until the interpreter's process id is known.
-    sigprocmask(SIG_BLOCK, &blocked_, &savedMask_);
-    spawn_.mask = savedMask_;
+    sigprocmask(SIG_BLOCK, &blocked_, &spawn_.mask);
   }
   ~SignalScope() {
-    sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
+    sigprocmask(SIG_SETMASK, &spawn_.mask, nullptr);
     for (size_t i = 0; i < std::size(kRelayed); ++i)
       sigaction(kRelayed[i], &saved_[i], nullptr);
   }
@@ -124,7 +121,7 @@ class SignalScope {
     relayKeyboard = static_cast<int>(rule.keyboard);
     toolGroup = group;
     childPid = pid;
-    sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
+    sigprocmask(SIG_SETMASK, &spawn_.mask, nullptr);
     if (pendingSignal) relay(pendingSignal);
   }
   // The interpreter was waited for: its number may be taken by another.
@@ -139,9 +136,8 @@ class SignalScope {
 
  private:
   struct sigaction saved_[std::size(kRelayed)];
-  SpawnSignals spawn_;
+  SpawnSignals spawn_;  // its mask: the wrapper's as it was started
   sigset_t blocked_;
-  sigset_t savedMask_;
 };
 
 // 0 when started, else the error number. `group`: the process group to

@@ -10,22 +10,25 @@
 #include <cstddef>
 #include <cstdint>
 
+// The kernel's signal mask: a bit per signal, in words.
+constexpr size_t kKernelMaskWords =
+    (_NSIG - 1 + 8 * sizeof(unsigned long) - 1) / (8 * sizeof(unsigned long));
+
 // Blocks every signal but SIGKILL and SIGSTOP, which the kernel leaves out
 // of any mask; the C library's sigprocmask leaves out its own two as well.
 // A blocked signal stays pending and does nothing. Keeps no state in memory
 // and cannot fail: the watch may call it. `old`, when given, gets the mask
 // as it was, the library's two signals included.
 inline void blockEverySignalInKernel(sigset_t* old = nullptr) {
-  constexpr size_t bits = 8 * sizeof(unsigned long);
-  unsigned long all[(_NSIG - 1 + bits - 1) / bits];
+  unsigned long all[kKernelMaskWords];
   for (unsigned long& word : all) word = ~0UL;
   syscall(SYS_rt_sigprocmask, SIG_SETMASK, all, old, sizeof all);
 }
 
 // Sets the mask as it stands, the library's two signals included.
 inline void setMaskInKernel(const sigset_t& mask) {
-  constexpr size_t bits = 8 * sizeof(unsigned long);
-  syscall(SYS_rt_sigprocmask, SIG_SETMASK, &mask, nullptr, (_NSIG - 1 + bits - 1) / bits * sizeof(unsigned long));
+  syscall(SYS_rt_sigprocmask, SIG_SETMASK, &mask, nullptr,
+          kKernelMaskWords * sizeof(unsigned long));
 }
 
 #if defined(__GLIBC__) && (defined(__x86_64__) || defined(__aarch64__))

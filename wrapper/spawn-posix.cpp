@@ -31,6 +31,8 @@ void setDefault(int sig) {
 #ifdef FWTOOLS_KERNEL_SIGNALS
   setDefaultInKernel(sig);
 #else
+  // Where the kernel's layout is not known here: the C library's call,
+  // which only passes the action on.
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigaction(sig, &action, nullptr);

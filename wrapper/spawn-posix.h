@@ -11,7 +11,7 @@
 #include <optional>
 
 struct SpawnSignals {
-  int toDefault[16];  // actions set to the default in the child
+  int toDefault[8];  // actions set to the default in the child: SIGCHLD, 32, 33, the relayed four
   int count = 0;
   sigset_t mask;  // the program's signal mask
 };
