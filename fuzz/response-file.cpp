@@ -5,7 +5,8 @@
 // to itself by the same rules; the shell's line splits back into the words;
 // and cmd.exe's line, its escaping carets taken away as cmd.exe does (a
 // caret outside its quotes makes the next character plain), is the line the
-// tool gets started directly. Files with a byte-order mark give valid UTF-8.
+// tool gets started directly, whether every quote flips cmd.exe's quoting or
+// only one that another follows. Files with a byte-order mark give valid UTF-8.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,13 +21,20 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
+// How a reader of cmd.exe's line tells its quoting: every quote flips it
+// (the documented rule), or a quote opens it only where another follows on
+// the line (a reader that looks ahead, as Wine's cmd.exe does).
+enum class QuoteReading { Flip, LookAhead };
+
 // What cmd.exe passes on of a line: carets outside its quotes dropped, the
 // character after each kept.
-std::string cmdUnescaped(const std::string& line) {
+std::string cmdUnescaped(const std::string& line, QuoteReading reading) {
   std::string out;
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == '"')
+      quoted = quoted ? false
+                      : reading == QuoteReading::Flip || line.find('"', i + 1) != std::string::npos;
     if (!quoted && line[i] == '^' && i + 1 < line.size()) ++i;
     out += line[i];
   }
@@ -73,7 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       splitLine(shellCommandLine(command), LineSplit::Shell, back);
       REQUIRE(!back.empty() && Texts(back.begin() + 1, back.end()) == words);
     } else if (cmdCarries(command)) {
-      REQUIRE(cmdUnescaped(cmdCommandLine(command)) == directCommandLine(command));
+      // Whichever way cmd.exe reads its quoting.
+      for (QuoteReading reading : {QuoteReading::Flip, QuoteReading::LookAhead})
+        REQUIRE(cmdUnescaped(cmdCommandLine(command), reading) == directCommandLine(command));
     }
   }
   return 0;

@@ -34,6 +34,7 @@ printf 'ab\0cd\n\0x\ny' >"$rsp/nul"
 printf '\xff\xfe-\0o\0\r\0\n\0\x3a\x04\0\xd8' >"$rsp/utf16le"
 printf '\xfe\xff\0-\0\n\xd8\x3d\xde\x00' >"$rsp/utf16be"
 printf '\xef\xbb\xbf-o\r\n' >"$rsp/utf8-mark"
+printf -- '-DXOR=\\"a^b\\" "-DVER=\\"1.2(rc1)\\"" \\")\n"a&b" x|y\n' >"$rsp/quote-and-caret"
 cp tests/fixtures/app-crlf.hex "$rsp/hex"
 
 status=0

@@ -19,6 +19,8 @@
 #                           relative name ${D}NAME, instead of the program in
 #                           BIN_DIR; on Windows through tools/launch.cpp, so
 #                           that argument 0 and --env reach it as written
+#     --bare                with --run: start NAME by its bare name, found on
+#                           PATH (give the folder by --env PATH=...)
 #     --cmd                 with --run, on Windows: start NAME through cmd.exe
 #     --detached            with --run, on Windows: start NAME without a console
 #                           (DETACHED_PROCESS), its streams given as handles
@@ -88,7 +90,7 @@ show() {  # label file
 case_() {
   local name=$1; shift
   local prog=$PROG status=0 stdout= stdout_file= stderr= stderr_like= after= first_in=
-  local run= only= via_cmd= merged= detached= kill_when= hold= hand= unescape=
+  local run= only= via_cmd= merged= detached= kill_when= hold= hand= unescape= bare=
   local -a ins=() files=() envs=() host_envs=() checks=() copies=() setups=() terminal=()
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
     case $1 in
@@ -100,6 +102,7 @@ case_() {
       --copy) copies+=("$2"); shift 2 ;;
       --run) run=$2; shift 2 ;;
       --cmd) via_cmd=--cmd; shift ;;
+      --bare) bare=1; shift ;;
       --detached) detached=--detached; shift ;;
       --kill-when) kill_when=--kill-when=$2; shift 2 ;;
       --hold) hold=--hold=$2; shift 2 ;;
@@ -153,11 +156,13 @@ case_() {
 
   local actual
   local -a command=("$BIN_DIR/$prog$EXE_SUFFIX")
+  local prefix=$D
+  [ -n "$bare" ] && prefix=
   if [ -n "$run" ] && [ "$PLATFORM" = windows ]; then
-    command=("$BIN_DIR/launch.exe" $via_cmd $detached $kill_when $hold $hand $unescape "${envs[@]}" -- "$D${run//\//\\}")
+    command=("$BIN_DIR/launch.exe" $via_cmd $detached $kill_when $hold $hand $unescape "${envs[@]}" -- "$prefix${run//\//\\}")
     envs=()
   elif [ -n "$run" ]; then
-    command=("./$run")
+    command=("${prefix:+./}$run")
   fi
   : >"$work_root/$name.err"
   # Exported, not given to env, which would take a program path holding

@@ -193,6 +193,33 @@ ctrl_c_stops_a_shell_loop() {
 }
 check ctrl-c-stops-a-shell-loop ctrl_c_stops_a_shell_loop
 
+# A Ctrl-C typed in the wrapper's first moment, before its interpreter
+# exists (forced: the wrapper gets SIGINT just before it starts it), reached
+# nobody else: the wrapper passes it on, and the job ends as under sh -c
+# (the tool is ended at once, or cleans up), never running to its end.
+key_before_the_interpreter() {
+  rm -f started finished interrupted
+  local ended
+  ended=$(env -u COMSPEC python3 - "$BIN_DIR/libfailing-io.so" ./slow-wrapper.exe <<'PY'
+import os, pty, sys
+pid, fd = pty.fork()
+if pid == 0:
+    env = dict(os.environ, LD_PRELOAD=sys.argv[1], FAIL_IO="key-before-spawn")
+    os.execve(sys.argv[2], sys.argv[2:], env)
+try:
+    while os.read(fd, 1024):
+        pass
+except OSError:
+    pass
+_, status = os.waitpid(pid, 0)
+print("status", os.waitstatus_to_exitcode(status))
+PY
+)
+  echo "$ended"; ls
+  [ "$ended" != "status 0" ] && [ ! -e finished ]
+}
+[ -z "${FWTOOLS_SANITIZED:-}" ] && check ctrl-c-before-the-interpreter-starts-ends-the-job key_before_the_interpreter
+
 # At a terminal with every stream redirected (make >log 2>&1 </dev/null),
 # the tool is still in the terminal's foreground: it can read the terminal.
 cp "$BIN_DIR/toolshim" ask-wrapper.exe

@@ -63,13 +63,59 @@ std::vector<std::string> interpreters(const WindowsEnvironment& environment,
   return programs;
 }
 
+// "/c", after "/d" for cmd.exe: without it cmd.exe runs the registry's
+// AutoRun commands first (their output, a cd, an error on every compile).
+std::vector<std::string> interpreterSwitches(const std::string& interpreter,
+                                             Forwarding forwarding) {
+  if (forwarding == Forwarding::Exact && isCmdExe(interpreter)) return {"/d", "/c"};
+  return {"/c"};
+}
+
+// Reserved words and builtins of the shells /bin/sh may be: dash, bash,
+// busybox's ash, zsh. Sorted, for a binary search.
+constexpr std::string_view kShellWords[] = {
+    "!", ".", ":", "[", "[[", "]]", "alias", "autoload", "bg", "bind", "bindkey", "break",
+    "builtin", "bye", "caller", "case", "cd", "chdir", "command", "compgen", "complete", "compopt",
+    "continue", "coproc", "declare", "dirs", "disable", "disown", "do", "done", "echo", "elif",
+    "else", "emulate", "enable", "end", "esac", "eval", "exec", "exit", "export", "false", "fc",
+    "fg", "fi", "for", "foreach", "function", "functions", "getln", "getopts", "hash", "help",
+    "history", "if", "in", "integer", "jobs", "kill", "let", "limit", "local", "logout",
+    "mapfile", "nocorrect", "noglob", "popd", "print", "printf", "pushd", "pushln", "pwd", "r",
+    "read", "readarray", "readonly", "rehash", "repeat", "return", "sched", "select", "set",
+    "setopt", "shift", "shopt", "source", "suspend", "test", "then", "time", "times", "trap",
+    "true", "type", "typeset", "ulimit", "umask", "unalias", "unfunction", "unhash", "unlimit",
+    "unset", "unsetopt", "until", "vared", "wait", "whence", "where", "which", "while", "{", "}",
+};
+
+bool shellReadsOtherwise(const Command& command) {
+  const std::string& tool = command.executable;
+  return tool.find('/') == std::string::npos && shellTakesForItself(tool);
+}
+
 }  // namespace
 
-std::vector<PosixCall> posixPlan(const Command& command, const char* comspec) {
+bool shellTakesForItself(const std::string& name) {
+  return std::binary_search(std::begin(kShellWords), std::end(kShellWords), name);
+}
+
+std::vector<PosixCall> posixPlan(const Command& command, const char* comspec,
+                                 size_t argumentLimit) {
   std::vector<PosixCall> calls;
-  if (comspec && *comspec && cmdCarries(command))
-    calls.push_back({comspec, true, {"/c", cmdCommandLine(command)}});
-  calls.push_back({"/bin/sh", false, {"-c", shellCommandLine(command)}});
+  std::string shellLine = shellCommandLine(command);
+  if (command.forwarding == Forwarding::Exact) {
+    const bool tooLong = shellLine.size() >= argumentLimit;
+    if (tooLong || shellReadsOtherwise(command)) {
+      const bool bare = command.executable.find('/') == std::string::npos;
+      calls.push_back({command.executable, bare, command.arguments, true});
+      return calls;
+    }
+  }
+  if (comspec && *comspec && cmdCarries(command)) {
+    std::vector<std::string> arguments = interpreterSwitches(comspec, command.forwarding);
+    arguments.push_back(cmdCommandLine(command));
+    calls.push_back({comspec, true, std::move(arguments)});
+  }
+  calls.push_back({"/bin/sh", false, {"-c", std::move(shellLine)}});
   return calls;
 }
 
@@ -81,7 +127,11 @@ std::vector<std::string> programCandidates(const PosixCall& call, const char* pa
   for (size_t start = 0;;) {
     const size_t end = std::min(folders.find(':', start), folders.size());
     const std::string folder = folders.substr(start, end - start);
-    candidates.push_back(folder.empty() ? call.program : folder + '/' + call.program);
+    // A folder longer than a path may be is passed over, as the C
+    // library's search does: the kernel would refuse it (ENAMETOOLONG)
+    // and end the search there.
+    if (folder.size() < kPathMax)
+      candidates.push_back(folder.empty() ? call.program : folder + '/' + call.program);
     if (end == folders.size()) return candidates;
     start = end + 1;
   }
@@ -102,15 +152,21 @@ WindowsPlan windowsPlan(const Command& command, const WindowsEnvironment& enviro
     if (r.kind == Route::TooLong) return {{}, Refusal{r.cause}};
     if (r.kind == Route::Direct) {
       // What cmd.exe would have run, had it taken the line: the tool found
-      // as it finds it (the current folder, then PATH).
-      const std::string tool = findProgram(command.executable, ".", environment.path, isFile);
+      // as it finds it (the current folder unless the environment says
+      // not to, then PATH).
+      const std::string tool =
+          findProgram(command.executable, environment.noCurrentFolderSearch ? "" : ".",
+                      environment.path, isFile);
       if (tool.empty() || !isFile(tool))
         return {{}, Refusal{command.executable, kFileNotFound, kCommandNotFound}};
       plan.calls.push_back({tool, directCommandLine(command), true});
       return plan;
     }
     // "program" /c line, as the interpreter expects to see its own command line.
-    plan.calls.push_back({interpreter, "\"" + interpreter + "\" /c " + cmdLine, false});
+    std::string line = "\"" + interpreter + "\"";
+    for (const std::string& switch_ : interpreterSwitches(interpreter, command.forwarding))
+      line += " " + switch_;
+    plan.calls.push_back({interpreter, line + " " + cmdLine, false});
   }
   return plan;
 }

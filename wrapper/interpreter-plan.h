@@ -17,17 +17,37 @@ struct PosixCall {
   std::string program;
   bool searchPath = false;  // look the program up on PATH
   std::vector<std::string> arguments;
+  bool direct = false;  // the tool itself, not an interpreter
 };
 
+// Linux takes one argument of at most 32 pages, its NUL included
+// (MAX_ARG_STRLEN); the whole line for the shell is one argument.
+constexpr size_t kPosixArgumentPages = 32;
+
 // The program named by COMSPEC, when set and cmd.exe can carry the
-// command, with "/c" and the line as cmd.exe wants it; then /bin/sh -c with
-// the line as the shell wants it. The first that starts runs.
-std::vector<PosixCall> posixPlan(const Command& command, const char* comspec);
+// command, with "/c" (for cmd.exe "/d /c") and the line as cmd.exe wants
+// it; then /bin/sh -c with the line as the shell wants it. The first that
+// starts runs. Under the exact forwarding, where the shell would read the
+// line otherwise than a direct call (the tool named like a word the shell
+// takes for itself) or cannot be given it (a line of `argumentLimit`
+// bytes or more with its NUL), the tool alone is started, with its
+// arguments as they are.
+std::vector<PosixCall> posixPlan(const Command& command, const char* comspec,
+                                 size_t argumentLimit = 128 * 1024);
+
+// Whether a shell takes a bare command name for itself, so that no program
+// of that name runs: a reserved word or a builtin of dash, bash, busybox's
+// ash or zsh.
+bool shellTakesForItself(const std::string& name);
+
+// Linux's PATH_MAX.
+constexpr size_t kPathMax = 4096;
 
 // The files tried in turn to start a call's program: the program itself,
 // or, when it is looked up on PATH and names no folder, the program in each
 // folder of `path` (an empty folder is the current one; without a PATH, the
-// system's default /bin:/usr/bin).
+// system's default /bin:/usr/bin), passing over folders of kPathMax bytes
+// or more.
 std::vector<std::string> programCandidates(const PosixCall& call, const char* path);
 
 // A call as a line to paste into a shell: the program and each argument,
@@ -39,6 +59,9 @@ struct WindowsEnvironment {
   std::string comspec;       // COMSPEC, empty when unset
   std::string path;          // PATH
   std::string systemFolder;  // where the system's own cmd.exe is
+  // NoDefaultCurrentDirectoryInExePath is set (to anything): cmd.exe looks
+  // a bare name up on PATH only, not in the current folder first.
+  bool noCurrentFolderSearch = false;
 };
 
 // Whether a path names an existing file (not a folder).
@@ -73,7 +96,9 @@ constexpr unsigned long kFileNotFound = 2;  // ERROR_FILE_NOT_FOUND
 
 // The interpreters: COMSPEC first when it names a file (looked up on PATH
 // when it has no folder), then cmd.exe from the system folder, never one
-// from the current or the wrapper's folder. A command cmd.exe cannot carry
+// from the current or the wrapper's folder. cmd.exe gets "/d" before "/c",
+// so that no AutoRun command of the registry runs before the tool (not
+// under the unquoted forwarding, which starts it as before). A command cmd.exe cannot carry
 // literally (quoting.h) starts the tool directly, found as cmd.exe finds
 // it, up to what CreateProcess takes; so does a line longer than the 8191
 // characters cmd.exe takes, when the interpreter is cmd.exe (under the

@@ -42,8 +42,48 @@ TEST(InterpreterPlan, PosixTriesComspecThenTheShell) {
   EXPECT_EQ(posixPlan(command, nullptr).size(), 1u);
 }
 
+// Under the exact forwarding the shell adds nothing: where it would read
+// the line otherwise than a direct call, or cannot be given it, the tool
+// alone starts, with argument 0 as the build named it.
+TEST(InterpreterPlan, PosixStartsTheToolItselfWhereTheShellWouldReadItOtherwise) {
+  const struct {
+    Command command;
+    bool direct;
+  } cases[] = {
+      {{"echo", {"a b"}}, true},   // a builtin
+      {{"if", {"x"}}, true},       // a reserved word
+      {{"[", {"x"}}, true},
+      {{"./echo", {"x"}}, false},  // a path is never a builtin
+      {{"echo-x", {"x"}}, false},
+      {{"ld", {std::string(128 * 1024 - 5, 'a')}}, false},  // "ld " and the blank: one byte short
+      {{"ld", {std::string(128 * 1024 - 4, 'a')}}, true},
+      {{"echo", {"x"}, Forwarding::Unquoted}, false},
+  };
+  for (const auto& c : cases) {
+    const std::vector<PosixCall> calls = posixPlan(c.command, "rec");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].direct, c.direct) << c.command.executable;
+    if (!c.direct) continue;
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].program, c.command.executable);
+    EXPECT_EQ(calls[0].searchPath, c.command.executable.find('/') == std::string::npos);
+    EXPECT_EQ(calls[0].arguments, c.command.arguments);
+  }
+  // The limit is the system's, passed in.
+  EXPECT_TRUE(posixPlan({"ld", {std::string(100, 'a')}}, nullptr, 100)[0].direct);
+  // A name starting with - or + is quoted: the shell would read it as its options.
+  for (const char* tool : {"-ld", "+ld"})
+    EXPECT_EQ(posixPlan({tool, {"x"}}, nullptr)[0].arguments[1], "'" + std::string(tool) + "' x ");
+  // cmd.exe named by COMSPEC gets /d first; another interpreter just /c.
+  EXPECT_EQ(posixPlan({"ld", {"x"}}, "/w/cmd.exe")[0].arguments,
+            (std::vector<std::string>{"/d", "/c", "ld x "}));
+  EXPECT_EQ(posixPlan({"ld", {"x"}, Forwarding::Unquoted}, "/w/cmd.exe")[0].arguments,
+            (std::vector<std::string>{"/c", "ld x "}));
+}
+
 TEST(InterpreterPlan, PosixProgramIsLookedUpAsAPathSearchDoes) {
   using Files = std::vector<std::string>;
+  const std::string longFolder = std::string(4096, 'x') + ":/b";
   const struct {
     PosixCall call;
     const char* path;
@@ -57,6 +97,8 @@ TEST(InterpreterPlan, PosixProgramIsLookedUpAsAPathSearchDoes) {
       {{"rec", true, {}}, nullptr, {"/bin/rec", "/usr/bin/rec"}},
       {{"tools/rec", true, {}}, "/a", {"tools/rec"}},  // a folder: never searched
       {{"", true, {}}, "/a", {}},
+      // A folder too long for a path is passed over, not the end of the search.
+      {{"rec", true, {}}, longFolder.c_str(), {"/b/rec"}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(programCandidates(c.call, c.path), c.candidates)
@@ -74,7 +116,12 @@ TEST(InterpreterPlan, WindowsTriesComspecThenTheSystemFoldersCmdOnly) {
   EXPECT_EQ(plan.calls[0].commandLine, "\"C:\\b\\rec.exe\"" + line);
   EXPECT_FALSE(plan.calls[0].direct);
   EXPECT_EQ(plan.calls[1].program, kCmd);
-  EXPECT_EQ(plan.calls[1].commandLine, "\"" + kCmd + "\"" + line);
+  // cmd.exe with /d: no AutoRun command runs first; the unquoted
+  // forwarding starts it as before.
+  EXPECT_EQ(plan.calls[1].commandLine, "\"" + kCmd + "\" /d" + line);
+  const Command unquoted{command.executable, command.arguments, Forwarding::Unquoted};
+  EXPECT_EQ(windowsPlan(unquoted, {"", "", kSystem}, files({kCmd})).calls[0].commandLine,
+            "\"" + kCmd + "\" /c \"\"c:\\program files\\ld.exe\" -o x \"");
 
   // An interpreter path with blanks is quoted before "/c".
   const WindowsPlan blanks = windowsPlan(command, {"C:\\my tools\\rec.exe", "", kSystem},
@@ -169,6 +216,10 @@ TEST(InterpreterPlan, WindowsStartsLongLinesDirectlyOrRefuses) {
                 .calls[0]
                 .program,
             "C:\\bin\\ld.exe");
+  // With NoDefaultCurrentDirectoryInExePath set, PATH only, as cmd.exe.
+  WindowsEnvironment pathOnly = env;
+  pathOnly.noCurrentFolderSearch = true;
+  EXPECT_EQ(plan(commandOfLength(9000, "ld.exe"), pathOnly).calls[0].program, "C:\\bin\\ld.exe");
   const WindowsPlan missing = plan(commandOfLength(9000, "c:\\gone\\ld.exe"));
   ASSERT_TRUE(missing.refusal);
   EXPECT_EQ(missing.refusal->cause, "c:\\gone\\ld.exe");
@@ -208,7 +259,7 @@ TEST(InterpreterPlan, WhatCmdCannotCarryStartsTheToolDirectly) {
   // The same through cmd.exe where it can carry it: escaped for it.
   const WindowsPlan escaped =
       windowsPlan({"c:\\tools\\ld.exe", {"a&b", "x y"}}, {"", "", kSystem}, system);
-  EXPECT_EQ(escaped.calls[0].commandLine, "\"" + kCmd + "\" /c c:\\tools\\ld.exe a^&b \"x y\" ");
+  EXPECT_EQ(escaped.calls[0].commandLine, "\"" + kCmd + "\" /d /c c:\\tools\\ld.exe a^&b \"x y\" ");
 }
 
 // The real cmd.exe reads "/" in a command's path as a switch: on Windows a
@@ -216,7 +267,7 @@ TEST(InterpreterPlan, WhatCmdCannotCarryStartsTheToolDirectly) {
 TEST(InterpreterPlan, WindowsQuotesAPathWrittenWithSlashes) {
   const IsFile system = files({kCmd, "../tools/ld.exe"});
   const WindowsPlan plan = windowsPlan({"../tools/ld.exe", {"-o", "x"}}, {"", "", kSystem}, system);
-  EXPECT_EQ(plan.calls[0].commandLine, "\"" + kCmd + "\" /c \"\"../tools/ld.exe\" -o x \"");
+  EXPECT_EQ(plan.calls[0].commandLine, "\"" + kCmd + "\" /d /c \"\"../tools/ld.exe\" -o x \"");
   const WindowsPlan direct =
       windowsPlan(commandOfLength(9000, "../tools/ld.exe"), {"", "", kSystem}, system);
   EXPECT_TRUE(direct.calls[0].direct);

@@ -121,6 +121,7 @@ class SignalScope {
     relayKeyboard = static_cast<int>(rule.keyboard);
     toolGroup = group;
     childPid = pid;
+    if (rule.keyboard == Relay::Ignore) passOnEarlyKeys(pid);
     sigprocmask(SIG_SETMASK, &spawn_.mask, nullptr);
     if (pendingSignal) relay(pendingSignal);
   }
@@ -129,6 +130,16 @@ class SignalScope {
     sigprocmask(SIG_BLOCK, &blocked_, nullptr);
     childPid = 0;
     toolGroup = 0;
+  }
+  // A key typed while the wrapper held its signals back may have come
+  // before the interpreter existed, and then reached nobody else: the
+  // interpreter gets it, as under sh -c. (One typed after reached it too;
+  // it is then ended already, or gets the key twice in its first moment.)
+  void passOnEarlyKeys(pid_t pid) const {
+    sigset_t pending;
+    if (sigpending(&pending) != 0) return;
+    for (int sig : {SIGINT, SIGQUIT})
+      if (sigismember(&blocked_, sig) && sigismember(&pending, sig)) kill(pid, sig);
   }
   // What the interpreter gets: the wrapper's actions back at the default,
   // and the mask the wrapper was started with.
@@ -149,10 +160,12 @@ int spawn(const PosixCall& call, const SignalScope& signals, std::optional<pid_t
   for (const std::string& file : files) candidates.push_back(file.c_str());
   candidates.push_back(nullptr);
   // The program takes non-const argument strings it never changes.
-  char* argv[] = {const_cast<char*>(call.program.c_str()),
-                  const_cast<char*>(call.arguments[0].c_str()),
-                  const_cast<char*>(call.arguments[1].c_str()), nullptr};
-  return spawnProgram(candidates.data(), argv, signals.forSpawn(), group, pid);
+  std::vector<char*> argv;
+  argv.reserve(call.arguments.size() + 2);
+  argv.push_back(const_cast<char*>(call.program.c_str()));
+  for (const std::string& arg : call.arguments) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  return spawnProgram(candidates.data(), argv.data(), signals.forSpawn(), group, pid);
 }
 
 // Waits for the interpreter, reaping on the way every other child that
@@ -195,10 +208,19 @@ RunResult finished(int waitStatus) {
   return {RunResult::Kind::Finished, WEXITSTATUS(waitStatus), {}, 0};
 }
 
+// A tool started without the shell that does not start ends the run as the
+// shell ends for it: 127 when it was not found, 126 when it could not run.
+RunResult notStarted(const PosixCall& call, int error) {
+  const int status = error == ENOENT || error == ENOTDIR ? 127 : 126;
+  return {RunResult::Kind::CannotRun, status, call.program, static_cast<unsigned long>(error)};
+}
+
 }  // namespace
 
 RunResult runThroughInterpreter(const Command& command, FILE* show) {
-  const auto calls = posixPlan(command, std::getenv("COMSPEC"));
+  const long page = sysconf(_SC_PAGESIZE);
+  const auto calls = posixPlan(command, std::getenv("COMSPEC"),
+                               kPosixArgumentPages * static_cast<size_t>(page > 0 ? page : 4096));
 #ifdef __linux__
   prctl(PR_SET_CHILD_SUBREAPER, 1);
 #endif
@@ -219,6 +241,10 @@ RunResult runThroughInterpreter(const Command& command, FILE* show) {
     }
     pid_t pid;
     error = spawn(call, signals, group, pid);
+    if (error != 0 && call.direct) {
+      watch.finish();
+      return notStarted(call, error);
+    }
     if (error != 0) continue;
     const pid_t ownGroup = !group ? 0 : *group ? *group : pid;
     signals.started(pid, rule, ownGroup);

@@ -147,9 +147,12 @@ int waitFor(PROCESS_INFORMATION& process) {
 }  // namespace
 
 RunResult runThroughInterpreter(const Command& command, FILE* show) {
+  // The system's own rule for NoDefaultCurrentDirectoryInExePath, asked
+  // for a name without a folder.
   const WindowsEnvironment environment{utf8FromWide(environmentVariable(L"COMSPEC")),
                                        utf8FromWide(environmentVariable(L"PATH")),
-                                       utf8FromWide(systemFolder())};
+                                       utf8FromWide(systemFolder()),
+                                       !NeedCurrentDirectoryForExePathW(L"tool.exe")};
   const WindowsPlan plan = windowsPlan(
       command, environment, [](const std::string& path) { return isFile(wideFromUtf8(path)); });
   if (plan.refusal)

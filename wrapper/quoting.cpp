@@ -112,10 +112,21 @@ std::string cmdEscaped(std::string_view line) {
 bool cmdCarries(const Command& command) {
   if (command.forwarding == Forwarding::Unquoted) return true;
   constexpr std::string_view kUncarried("%!\r\n");
-  if (command.executable.find_first_of(kUncarried) != std::string::npos) return false;
-  for (const std::string& arg : command.arguments)
+  constexpr std::string_view kEscaped("&|<>()^");
+  // A quote in the path (possible on POSIX) flips cmd.exe's quoting there.
+  if (command.executable.find_first_of("\"%!\r\n") != std::string::npos) return false;
+  bool literalQuote = false;
+  bool escaped = command.executable.find_first_of(kEscaped) != std::string::npos;
+  for (const std::string& arg : command.arguments) {
     if (arg.find_first_of(kUncarried) != std::string::npos) return false;
-  return true;
+    literalQuote = literalQuote || arg.find('"') != std::string::npos;
+    escaped = escaped || arg.find_first_of(kEscaped) != std::string::npos;
+  }
+  // Where a text holds a quote, whether a character after it lies inside
+  // cmd.exe's quoting depends on the reader: the documented rule flips at
+  // every quote, Wine's looks ahead for a closing one. Where a caret then
+  // goes, or not, depends on that reading.
+  return !(literalQuote && escaped);
 }
 
 std::string cmdCommandLine(const Command& command, Slash slash) {
@@ -131,7 +142,10 @@ std::string directCommandLine(const Command& command) { return toolLine(command,
 
 std::string shellCommandLine(const Command& command) {
   std::string head;
-  if (needsShellQuotes(command.executable, kPlainInExecutable))
+  // A line that starts with - or + would be read as the shell's options.
+  const bool optionLike =
+      command.executable.starts_with('-') || command.executable.starts_with('+');
+  if (optionLike || needsShellQuotes(command.executable, kPlainInExecutable))
     appendShellQuoted(command.executable, head);
   else
     head = command.executable;

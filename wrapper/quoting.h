@@ -37,8 +37,12 @@ std::string cmdEscaped(std::string_view line);
 // Whether cmd.exe can carry the command literally. Under the exact
 // forwarding it cannot when a text holds %, which it expands even inside
 // quotes and which has no escape on a /c line, ! (expanded where delayed
-// expansion is on), or a line end, which ends its line. The unquoted
-// forwarding hands everything to cmd.exe.
+// expansion is on), or a line end, which ends its line; nor when the
+// tool's path holds a quote, or an argument holds one while any text holds
+// one of &|<>()^: whether such a character lies inside cmd.exe's quoting
+// differs between the documented rule and Wine's reading, so a caret would
+// reach the tool under one of them. The unquoted forwarding hands
+// everything to cmd.exe.
 bool cmdCarries(const Command& command);
 
 // For cmd.exe /c (and an interpreter named by COMSPEC). An executable that
@@ -50,6 +54,7 @@ std::string cmdCommandLine(const Command& command, Slash slash = Slash::Plain);
 // the carets. Also the line that starts the tool directly.
 std::string directCommandLine(const Command& command);
 
-// For /bin/sh -c. An executable with characters special to the shell is put
+// For /bin/sh -c. An executable with characters special to the shell, or
+// starting with - or + (which the shell would take for its options), is put
 // in single quotes.
 std::string shellCommandLine(const Command& command);

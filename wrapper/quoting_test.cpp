@@ -78,7 +78,6 @@ TEST(Quoting, EachArgumentArrivesAsItStands) {
       {"f(x)", "f(x)", "'f(x)'", "f^(x^)"},
       // ... inside it none: a caret there would reach the tool.
       {"a & b", "\"a & b\"", "'a & b'", "\"a & b\""},
-      {"\"a&b", "\"\\\"a&b\"", "'\"a&b'", "\"\\\"a^&b\""},
       {"$(touch X)", "\"$(touch X)\"", "'$(touch X)'", "\"$(touch X)\""},
       {"$(id)", "$(id)", "'$(id)'", "$^(id^)"},
       {"`hostname`", "`hostname`", "'`hostname`'", "`hostname`"},
@@ -109,6 +108,27 @@ TEST(Quoting, CmdCannotCarryPercentBangOrALineEnd) {
     EXPECT_TRUE(cmdCarries({"t.exe", {"x", arg}, Forwarding::Unquoted})) << arg;
   }
   EXPECT_FALSE(cmdCarries({"c:\\100%\\t.exe", {}}));
+}
+
+// A quote in a text, with &|<>()^ anywhere on the line: the documented
+// reading (every quote flips) and Wine's (a quote closes only where another
+// follows) put a caret in different places, so cmd.exe gets no such line.
+// A quote in the tool's path (a POSIX folder) likewise.
+TEST(Quoting, CmdCarriesNoLineItsReadersSplitDifferently) {
+  using Texts = std::vector<std::string>;
+  const Texts uncarried[] = {
+      {"-DXOR=\"a^b\""}, {"-DVER=\"1.2(rc1)\""}, {"-DX=\"(4*1024)\""}, {"\")"}, {"\"^\""},
+      {"\"a&b"},         {"-DV=\"1\"", "a|b"},    {"x>y", "\""},
+  };
+  for (const Texts& args : uncarried) {
+    EXPECT_FALSE(cmdCarries({"t.exe", args})) << args[0];
+    EXPECT_TRUE(cmdCarries({"t.exe", args, Forwarding::Unquoted})) << args[0];
+  }
+  EXPECT_FALSE(cmdCarries({"c:\\a(b)\\t.exe", {"-DV=\"1\""}}));
+  EXPECT_FALSE(cmdCarries({"/src/d\"q dir/t", {"x"}}));
+  // Either alone means the same to both.
+  for (const Texts& args : {Texts{"-DV=\"1.2.3\"", "\"my board\""}, Texts{"a&b", "(x)", "^"}})
+    EXPECT_TRUE(cmdCarries({"t.exe", args})) << args[0];
 }
 
 // The unquoted forwarding: every text as it stands, for the interpreter to

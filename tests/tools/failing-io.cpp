@@ -34,6 +34,9 @@
 //   hold-spawn  fails nothing: the clone that starts the wrappers'
 //           interpreter stops the process (SIGSTOP) once the child exists,
 //           so that a test can act at that very moment
+//   key-before-spawn  fails nothing: a SIGINT to the process just before
+//           the clone that starts the wrappers' interpreter, as a Ctrl-C
+//           typed at that moment reaches the wrapper alone
 //   trace   fails nothing: appends a line to the file named by FAIL_IO_LOG
 //           for each open ("open PATH r" or "open PATH rw") and each fread
 #include <dlfcn.h>
@@ -284,6 +287,7 @@ int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...) {
   void* tls = va_arg(more, void*);
   void* childTid = va_arg(more, void*);
   va_end(more);
+  if ((flags & CLONE_VFORK) && failing("key-before-spawn")) raise(SIGINT);
   const int pid = real(fn, stack, flags, arg, parentTid, tls, childTid);
   if ((flags & CLONE_VFORK) && failing("hold-spawn")) raise(SIGSTOP);
   return pid;
