@@ -71,9 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   REQUIRE(composeCommandLine({tool, lines, Forwarding::Unquoted}) == expected);
 
   const std::string text = responseFileText(bytes);
-  for (LineSplit split : {LineSplit::Shell, LineSplit::Windows}) {
+  // The words each platform's reader gives, on the line each platform makes.
+  for (LineSplit reader : {LineSplit::Gnu, LineSplit::WindowsFile}) {
     Texts words;
-    addResponseLines(text, words, split);
+    addResponseLines(text, words, reader);
+    const LineSplit split = reader == LineSplit::Gnu ? LineSplit::Shell : LineSplit::Windows;
     checkWords(words, split);
     const Command command{tool, words};
     if (split == LineSplit::Shell) {

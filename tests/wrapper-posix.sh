@@ -49,6 +49,31 @@ compile_error() {
 }
 check gcc-failure-status-comes-back compile_error
 
+# A response file gives gcc through the wrapper exactly the words gcc reads
+# from it itself (its -### shows the options it took, COLLECT_GCC_OPTIONS),
+# in each generator's form: Meson's (backslashes doubled, single quotes),
+# CMake's for Ninja and Makefiles, ninja's rspfile_content ($in on one
+# line), make's $(file) (a line each), and backslashes inside double quotes.
+gcc_reads_the_same() {
+  local form rows=(
+    "'-DS=\"a\\\\b\"' '-DNL=\"x\\\\n\"' '-DP=\"C:\\\\sdk\"' '-include' 'it'\"'\"'s.h'"
+    '-DV=\"1.2.3\" "-DB=\"my board\"" -I"/my sdk/include" -o "out dir/x.i"'
+    '-include a.h -include "c d.h"'
+    $'-c\n-DV=1\n\n-O2'
+    '"-DS=\"a\qb\"" "-DH=$HOME" -DX=\$x "-DY=a\ b" -DZ=a\ b'
+  )
+  for form in "${rows[@]}"; do
+    printf '%s\n' "$form" >oracle.rsp
+    local direct through
+    direct=$(./gcc.exe @oracle.rsp -### -E -x c /dev/null 2>&1 | grep -m1 '^COLLECT_GCC_OPTIONS=')
+    through=$(env -u COMSPEC ./gcc-wrapper.exe @oracle.rsp -### -E -x c /dev/null 2>&1 |
+      grep -m1 '^COLLECT_GCC_OPTIONS=')
+    printf 'form: %s\ndirect:              %s\nthrough the wrapper: %s\n' "$form" "$direct" "$through"
+    [ -n "$direct" ] && [ "$direct" = "$through" ] || return 1
+  done
+}
+check response-file-words-as-gcc-reads-them gcc_reads_the_same
+
 # Every response file is closed after reading: more of them than the
 # process may hold open at once.
 many_response_files() {

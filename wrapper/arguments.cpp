@@ -31,11 +31,12 @@ constexpr std::string_view kShellSpecial = " \t'\"\\";
 
 // Words apart at blanks and tabs; `readWord` takes one from `line` at `i`
 // (not a blank), moving `i` past it.
-template <typename ReadWord>
-void splitWords(std::string_view line, std::vector<std::string>& words, ReadWord readWord) {
+template <typename ReadWord, typename IsBlank = bool (*)(char)>
+void splitWords(std::string_view line, std::vector<std::string>& words, ReadWord readWord,
+                IsBlank blank = isBlank) {
   size_t i = 0;
   for (;;) {
-    while (i < line.size() && isBlank(line[i])) ++i;
+    while (i < line.size() && blank(line[i])) ++i;
     if (i == line.size()) return;
     std::string word;
     readWord(line, i, word);
@@ -72,15 +73,60 @@ void readShellWord(std::string_view line, size_t& i, std::string& word) {
   }
 }
 
-void readWindowsWord(std::string_view line, size_t& i, std::string& word) {
+// A part in `close` quotes, from just after the opening one, as a GNU tool
+// reads it: a backslash keeps the next character. A quote left open ends
+// with the line.
+void readGnuQuoted(std::string_view line, size_t& i, char close, std::string& word) {
+  const size_t n = line.size();
+  const char stops[] = {'\\', close, '\0'};
+  while (i < n) {
+    const size_t plainEnd = std::min(line.find_first_of(stops, i), n);
+    word.append(line.substr(i, plainEnd - i));
+    i = plainEnd;
+    if (i == n) return;
+    if (line[i++] == close) return;
+    if (i < n) word += line[i++];  // after a backslash
+    else word += '\\';
+  }
+}
+
+// White space as a GNU tool's reader tells it (isspace in the C locale,
+// less the line feed, which ends the line).
+bool isGnuBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+
+void readGnuWord(std::string_view line, size_t& i, std::string& word) {
+  const size_t n = line.size();
+  while (i < n && !isGnuBlank(line[i])) {
+    const size_t plainEnd = std::min(line.find_first_of(" \t\v\f\r\\'\"", i), n);
+    word.append(line.substr(i, plainEnd - i));
+    i = plainEnd;
+    if (i == n || isGnuBlank(line[i])) break;
+    const char c = line[i++];
+    if (c != '\\') {
+      readGnuQuoted(line, i, c, word);
+    } else if (i < n) {
+      word += line[i++];
+    } else {
+      word += c;
+    }
+  }
+}
+
+// `singleQuotes`: a single quote outside double quotes opens a GNU part.
+void readWindowsWord(std::string_view line, size_t& i, std::string& word, bool singleQuotes) {
   const size_t n = line.size();
   bool quoted = false;
   while (i < n && (quoted || !isBlank(line[i]))) {
     // A run of characters that mean nothing here at once.
-    const size_t plainEnd = std::min(line.find_first_of(quoted ? "\\\"" : " \t\\\"", i), n);
+    const char* stops = quoted ? "\\\"" : singleQuotes ? " \t\\\"'" : " \t\\\"";
+    const size_t plainEnd = std::min(line.find_first_of(stops, i), n);
     word.append(line.substr(i, plainEnd - i));
     i = plainEnd;
     if (i == n || (!quoted && isBlank(line[i]))) break;
+    if (line[i] == '\'') {
+      readGnuQuoted(line, ++i, '\'', word);
+      continue;
+    }
     size_t backslashes = 0;
     while (i < n && line[i] == '\\') ++backslashes, ++i;
     if (i < n && line[i] == '"') {
@@ -133,13 +179,23 @@ void splitLine(std::string_view line, LineSplit split, std::vector<std::string>&
   switch (split) {
     case LineSplit::Whole: words.emplace_back(line); return;
     case LineSplit::Shell: splitWords(line, words, readShellWord); return;
-    case LineSplit::Windows: splitWords(line, words, readWindowsWord); return;
+    case LineSplit::Windows:
+      splitWords(line, words, [](std::string_view l, size_t& i, std::string& w) {
+        readWindowsWord(l, i, w, false);
+      });
+      return;
+    case LineSplit::Gnu: splitWords(line, words, readGnuWord, isGnuBlank); return;
+    case LineSplit::WindowsFile:
+      splitWords(line, words, [](std::string_view l, size_t& i, std::string& w) {
+        readWindowsWord(l, i, w, true);
+      });
+      return;
   }
 }
 
 LineSplit lineSplit(Forwarding forwarding, ExeSuffix platform) {
   if (forwarding == Forwarding::Unquoted) return LineSplit::Whole;
-  return platform == ExeSuffix::Windows ? LineSplit::Windows : LineSplit::Shell;
+  return platform == ExeSuffix::Windows ? LineSplit::WindowsFile : LineSplit::Gnu;
 }
 
 void addResponseLines(std::string_view text, std::vector<std::string>& argList,

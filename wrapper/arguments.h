@@ -8,14 +8,17 @@
 #include "command.h"
 #include "tool-command.h"
 
-// What a response-file line gives.
+// What a line gives.
 enum class LineSplit {
   Whole,    // one text, the line as it stands (the unquoted forwarding)
-  Shell,    // POSIX: the words the shell's quoting gives, nothing expanded
-  Windows,  // Windows: the words a C runtime splits a command line into
+  Shell,    // the words the shell's quoting gives, nothing expanded
+  Windows,  // the words a C runtime splits a command line into
+  Gnu,      // POSIX response files: the words a GNU tool reads from its own @file
+  WindowsFile,  // Windows response files: a C runtime's words, single-quoted
+                // parts read as a GNU tool reads them
 };
 
-// The split for a forwarding on a platform.
+// The split of a response file's lines for a forwarding on a platform.
 LineSplit lineSplit(Forwarding forwarding, ExeSuffix platform);
 
 // The arguments (after argument 0) in order; each "@file" argument is
@@ -43,6 +46,14 @@ std::string responseFileText(std::string bytes);
 void addResponseLines(std::string_view text, std::vector<std::string>& argList,
                       LineSplit split = LineSplit::Whole);
 
+// Gnu: words apart at white space (blank, tab, vertical tab, form feed,
+// CR); a backslash keeps the next character as it is, inside quotes too;
+// '...' and "..." group, and give what is inside them, less those
+// backslashes. A backslash at the line's end stays.
+// WindowsFile: as Windows below, but outside double quotes a single quote
+// opens a part read as Gnu reads '...' (the form generators that write for
+// GNU tools use, backslashes doubled), so that backslash paths written for
+// Windows (C:\obj\main.o, \\server\share) stay as they are.
 // Shell: words apart at blanks and tabs; '...' holds every character as it
 // is; in "..." a backslash keeps only $ ` " \ from their meaning and is
 // kept before anything else; a backslash outside quotes keeps the next

@@ -98,13 +98,14 @@ TEST(Arguments, ResponseFileEncodings) {
   for (const auto& c : cases) EXPECT_EQ(responseFileText(c.bytes), c.text) << c.name;
 }
 
-// A response-file line gives the words the platform's quoting gives, and
-// nothing of the interpreter acts on them.
+// A response-file line gives the words the tool would read from the file
+// itself (the GNU tools' @file rule), on Windows with backslash paths kept
+// outside single quotes; nothing of the interpreter acts on them.
 TEST(Arguments, ResponseFileLineSplits) {
   const struct {
     const char* line;
-    Texts shell;
-    Texts windows;
+    Texts posix;    // Gnu
+    Texts windows;  // WindowsFile
   } cases[] = {
       {"-c main.c", {"-c", "main.c"}, {"-c", "main.c"}},
       {"  a\t b  ", {"a", "b"}, {"a", "b"}},
@@ -112,35 +113,45 @@ TEST(Arguments, ResponseFileLineSplits) {
       {"-DV=\\\"1.2.3\\\" \"-DB=\\\"my board\\\"\"", {"-DV=\"1.2.3\"", "-DB=\"my board\""},
        {"-DV=\"1.2.3\"", "-DB=\"my board\""}},
       {"'-DV=\"1.2.3\"' -I'my sdk/inc'", {"-DV=\"1.2.3\"", "-Imy sdk/inc"},
-       {"'-DV=1.2.3'", "-I'my", "sdk/inc'"}},
+       {"-DV=\"1.2.3\"", "-Imy sdk/inc"}},
       {"\"out dir/a.o\" \"\"", {"out dir/a.o", ""}, {"out dir/a.o", ""}},
-      // Windows paths keep their backslashes there.
-      {"C:\\src\\main.o \"C:\\my dir\\\\\"", {"C:srcmain.o", "C:\\my dir\\"},
-       {"C:\\src\\main.o", "C:\\my dir\\"}},
+      // Meson's form: every backslash doubled, the argument single-quoted
+      // (an apostrophe as '"'"').
+      {"'-DS=\"a\\\\b\"' '-DNL=\"x\\\\n\"' 'C:\\\\obj\\\\main.o'",
+       {"-DS=\"a\\b\"", "-DNL=\"x\\n\"", "C:\\obj\\main.o"},
+       {"-DS=\"a\\b\"", "-DNL=\"x\\n\"", "C:\\obj\\main.o"}},
+      {"'a'\"'\"'b'", {"a'b"}, {"a'b"}},
+      // A backslash keeps the next character, in double quotes too; Windows
+      // paths written by hand keep theirs there.
+      {"\"-DS=\\\"a\\qb\\\"\"", {"-DS=\"aqb\""}, {"-DS=\"a\\qb\""}},
+      {"C:\\src\\main.o \\\\srv\\share\\l.a \"C:\\my dir\\\\\"",
+       {"C:srcmain.o", "\\srvsharel.a", "C:my dir\\"},
+       {"C:\\src\\main.o", "\\\\srv\\share\\l.a", "C:\\my dir\\"}},
+      {"\"$HOME \\$ \\` \\\\ \\a\"", {"$HOME $ ` \\ a"}, {"$HOME \\$ \\` \\\\ \\a"}},
       // Nothing expanded, run, redirected or separated.
       {"$ORIGIN/../lib %WINDIR% `id` $(id) a;b a>b a|b *.o ~ #x",
        {"$ORIGIN/../lib", "%WINDIR%", "`id`", "$(id)", "a;b", "a>b", "a|b", "*.o", "~", "#x"},
        {"$ORIGIN/../lib", "%WINDIR%", "`id`", "$(id)", "a;b", "a>b", "a|b", "*.o", "~", "#x"}},
-      {"\"$HOME \\$ \\` \\\\ \\a\"", {"$HOME $ ` \\ \\a"}, {"$HOME \\$ \\` \\\\ \\a"}},
       // A quote left open ends with the line; "" inside quotes is a quote
       // on Windows.
       {"a \"b c", {"a", "b c"}, {"a", "b c"}},
-      {"'x y", {"x y"}, {"'x", "y"}},
+      {"'x y", {"x y"}, {"x y"}},
       {"\"a\"\"b\" c", {"ab", "c"}, {"a\"b", "c"}},
       {"x\\", {"x\\"}, {"x\\"}},
+      {"a\vb\fc", {"a", "b", "c"}, {"a\vb\fc"}},
   };
   for (const auto& c : cases) {
-    Texts shell, windows;
-    addResponseLines(c.line, shell, LineSplit::Shell);
-    addResponseLines(c.line, windows, LineSplit::Windows);
-    EXPECT_EQ(shell, c.shell) << c.line;
+    Texts posix, windows;
+    addResponseLines(c.line, posix, LineSplit::Gnu);
+    addResponseLines(c.line, windows, LineSplit::WindowsFile);
+    EXPECT_EQ(posix, c.posix) << c.line;
     EXPECT_EQ(windows, c.windows) << c.line;
   }
   Texts whole;
   addResponseLines("a \"b c\"\r\n\n", whole, LineSplit::Whole);
   EXPECT_EQ(whole, Texts{"a \"b c\""});
-  EXPECT_EQ(lineSplit(Forwarding::Exact, ExeSuffix::Windows), LineSplit::Windows);
-  EXPECT_EQ(lineSplit(Forwarding::Exact, ExeSuffix::Posix), LineSplit::Shell);
+  EXPECT_EQ(lineSplit(Forwarding::Exact, ExeSuffix::Windows), LineSplit::WindowsFile);
+  EXPECT_EQ(lineSplit(Forwarding::Exact, ExeSuffix::Posix), LineSplit::Gnu);
   EXPECT_EQ(lineSplit(Forwarding::Unquoted, ExeSuffix::Posix), LineSplit::Whole);
 }
 
