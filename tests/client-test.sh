@@ -3,7 +3,7 @@
 # toolchain folder whose xyz-elf-gcc.exe, xyz-elf-ar.exe and xyz-elf-ld.exe
 # are the host's tools and whose *-wrapper.exe are copies of toolshim
 # (linkshim for ld). CMake with Ninja, every response file forced, builds and
-# runs a small project; make compiles many files and links them from a
+# runs a small project, and so does Meson; make compiles many files and links them from a
 # response file through "--use-gcc-to-link"; a compile error stops both
 # with the compiler's message.
 #
@@ -90,9 +90,26 @@ make_compile_error() {
 }
 check make-compile-error-stops-the-build make_compile_error
 
+# Checks that need a program the machine may lack: skipped with a line.
+have() { command -v "$1" >/dev/null || { echo "SKIPPED $2 ($1 is not installed)"; return 1; }; }
+
+# Meson, every response file forced (MESON_RSP_THRESHOLD=0): its files hold
+# the defines' backslashes doubled and the arguments single-quoted, as GNU
+# tools read them; the program prints what the direct build's prints.
+meson_build() {
+  local project=$here/clients/meson-project direct through
+  MESON_RSP_THRESHOLD=0 CC="$tc/xyz-elf-gcc-wrapper.exe" meson setup "$work/meson-build" "$project" &&
+    ninja -C "$work/meson-build" -v -d keeprsp &&
+    [ -n "$(find "$work/meson-build" -name '*.rsp' | head -n 1)" ] &&
+    CC=gcc meson setup "$work/meson-direct" "$project" && ninja -C "$work/meson-direct" || return 1
+  direct=$("$work/meson-direct/client") through=$("$work/meson-build/client")
+  printf 'direct:              %s\nthrough the wrapper: %s\n' "$direct" "$through"
+  [ "$direct" = "$through" ]
+}
+have meson "a Meson build" && check meson-builds-through-the-wrappers meson_build
+
 # Compiler caches and distributed compilers in front of the wrappers, as
 # CMake's compiler launcher: skipped with a line where they are missing.
-have() { command -v "$1" >/dev/null || { echo "SKIPPED $2 ($1 is not installed)"; return 1; }; }
 
 # ccache counts its hits; --print-stats gives one "name<TAB>count" a line.
 ccache_stat() { ccache --print-stats | awk -v k="$1" '$1 == k { print $2 }'; }

@@ -17,6 +17,7 @@ packages=(
   g++-mingw-w64-x86-64-posix   # the Windows executables
   wine wine64                  # ... and their tests
   ccache distcc                # compiler caches in front of the wrappers
+  meson                        # a build system writing GNU-style response files
   bubblewrap                   # a sandbox with a pid namespace of its own
   dpkg-dev                     # unpacks the sources of ninja.exe and make.exe for Windows
   "$@"
