@@ -132,7 +132,7 @@ runs=$((runs * 3)) setsid -w bash -c \
 echo
 measure rsp "./true-wrapper.exe @r1000.rsp" "./true-wrapper.exe @r10000.rsp" "./true-wrapper.exe @r200000.rsp"
 printf '\n(The 200,000-line command line, 1.6 MB, is longer than Linux lets one argument be:\n'
-printf 'that run ends with "Argument list too long" and measures the wrapper'"'"'s own work.)\n\n'
+printf 'the wrapper starts the tool itself with its 200,000 arguments, without the shell.)\n\n'
 printf 'peak RSS (KiB): toolshim %s; with 1,000 lines %s; 10,000 lines %s; 200,000 lines %s; empty %s\n\n' \
   "$(rss_kib ./true-wrapper.exe)" "$(rss_kib ./true-wrapper.exe @r1000.rsp)" \
   "$(rss_kib ./true-wrapper.exe @r10000.rsp)" "$(rss_kib ./true-wrapper.exe @r200000.rsp)" "$(rss_kib ./empty)"
