@@ -219,9 +219,9 @@ ctrl_c_stops_a_shell_loop() {
 check ctrl-c-stops-a-shell-loop ctrl_c_stops_a_shell_loop
 
 # A Ctrl-C typed in the wrapper's first moment, before its interpreter
-# exists (forced: the wrapper gets SIGINT just before it starts it), reached
-# nobody else: the wrapper passes it on, and the job ends as under sh -c
-# (the tool is ended at once, or cleans up), never running to its end.
+# exists (forced: the wrapper gets SIGINT once its handlers are set),
+# reached nobody else: the interpreter gets it before it runs anything, and
+# the job ends by SIGINT as under sh -c; the tool never starts.
 key_before_the_interpreter() {
   rm -f started finished interrupted
   local ended
@@ -241,7 +241,7 @@ print("status", os.waitstatus_to_exitcode(status))
 PY
 )
   echo "$ended"; ls
-  [ "$ended" != "status 0" ] && [ ! -e finished ]
+  [ "$ended" = "status -2" ] && [ ! -e started ]
 }
 [ -z "${FWTOOLS_SANITIZED:-}" ] && check ctrl-c-before-the-interpreter-starts-ends-the-job key_before_the_interpreter
 

@@ -121,7 +121,6 @@ class SignalScope {
     relayKeyboard = static_cast<int>(rule.keyboard);
     toolGroup = group;
     childPid = pid;
-    if (rule.keyboard == Relay::Ignore) passOnEarlyKeys(pid);
     sigprocmask(SIG_SETMASK, &spawn_.mask, nullptr);
     if (pendingSignal) relay(pendingSignal);
   }
@@ -131,15 +130,13 @@ class SignalScope {
     childPid = 0;
     toolGroup = 0;
   }
-  // A key typed while the wrapper held its signals back may have come
-  // before the interpreter existed, and then reached nobody else: the
-  // interpreter gets it, as under sh -c. (One typed after reached it too;
-  // it is then ended already, or gets the key twice in its first moment.)
-  void passOnEarlyKeys(pid_t pid) const {
-    sigset_t pending;
-    if (sigpending(&pending) != 0) return;
+  // Where the wrapper ignores the keys (the key reached everyone), one
+  // typed before the interpreter existed reached nobody else: the spawn
+  // hands such a pending key to the interpreter before it runs anything.
+  void passOnEarlyKeys(const GroupRule& rule) {
+    if (rule.keyboard != Relay::Ignore) return;
     for (int sig : {SIGINT, SIGQUIT})
-      if (sigismember(&blocked_, sig) && sigismember(&pending, sig)) kill(pid, sig);
+      if (sigismember(&blocked_, sig)) spawn_.passOn[spawn_.passOnCount++] = sig;
   }
   // What the interpreter gets: the wrapper's actions back at the default,
   // and the mask the wrapper was started with.
@@ -226,6 +223,7 @@ RunResult runThroughInterpreter(const Command& command, FILE* show) {
 #endif
   SignalScope signals;
   const GroupRule rule = groupRule(jobPlace(terminalForeground(), getpgrp()));
+  signals.passOnEarlyKeys(rule);
   // The watch is in place before the interpreter can run.
   GroupWatch watch;
   std::optional<pid_t> group;  // nothing: the caller's

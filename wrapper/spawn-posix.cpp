@@ -23,6 +23,8 @@ struct Request {
   const SpawnSignals* signals;
   pid_t group;  // -1: the wrapper's
   int error;    // set by the child when nothing started
+  int passOn[2];  // signals the child sends itself before it runs the program
+  int passOnCount;
 };
 
 alignas(16) char childStack[32 * 1024];
@@ -52,6 +54,9 @@ int child(void* arg) {
   // Every signal is blocked here: none can reach the wrapper's handlers
   // before their actions are the default again.
   for (int i = 0; i < signals.count; ++i) setDefault(signals.toDefault[i]);
+  // Held until the mask below is set: then they act, before exec.
+  for (int i = 0; i < request.passOnCount; ++i)
+    syscall(SYS_kill, syscall(SYS_getpid), request.passOn[i]);
   if (request.group >= 0 && syscall(SYS_setpgid, 0, request.group) != 0) {
     request.error = errno;
     syscall(SYS_exit, 127);
@@ -74,11 +79,18 @@ int child(void* arg) {
 
 int spawnProgram(const char* const* candidates, char* const* argv, const SpawnSignals& signals,
                  std::optional<pid_t> group, pid_t& pid) {
-  Request request{candidates, argv, &signals, group.value_or(-1), 0};
+  Request request{candidates, argv, &signals, group.value_or(-1), 0, {}, 0};
   // The child starts with every signal blocked; the wrapper's mask is
   // restored as soon as it has run the program or failed.
   sigset_t saved;
   blockEverySignalInKernel(&saved);
+  // Pending now, such a signal came before the child existed: it never
+  // reached it. (One that comes later reaches it by itself.)
+  sigset_t pending;
+  if (signals.passOnCount > 0 && sigpending(&pending) == 0)
+    for (int i = 0; i < signals.passOnCount; ++i)
+      if (sigismember(&pending, signals.passOn[i]))
+        request.passOn[request.passOnCount++] = signals.passOn[i];
   const pid_t started = clone(child, childStack + sizeof childStack,
                               CLONE_VM | CLONE_VFORK | SIGCHLD, &request);
   const int cloneError = errno;

@@ -34,9 +34,10 @@
 //   hold-spawn  fails nothing: the clone that starts the wrappers'
 //           interpreter stops the process (SIGSTOP) once the child exists,
 //           so that a test can act at that very moment
-//   key-before-spawn  fails nothing: a SIGINT to the process just before
-//           the clone that starts the wrappers' interpreter, as a Ctrl-C
-//           typed at that moment reaches the wrapper alone
+//   key-before-spawn  fails nothing: a SIGINT to the process when the
+//           wrappers ask for their process group, after their handlers are
+//           set and before the interpreter exists, as a Ctrl-C typed at that
+//           moment reaches the wrapper alone; once (FAIL_IO is then unset)
 //   trace   fails nothing: appends a line to the file named by FAIL_IO_LOG
 //           for each open ("open PATH r" or "open PATH rw") and each fread
 #include <dlfcn.h>
@@ -266,6 +267,15 @@ int faccessat(int dirfd, const char* path, int mode, int flags) {
   return real(dirfd, path, mode, flags);
 }
 
+pid_t getpgrp() {
+  static auto real = next<pid_t (*)()>("getpgrp");
+  if (failing("key-before-spawn")) {
+    unsetenv("FAIL_IO");
+    raise(SIGINT);
+  }
+  return real();
+}
+
 pid_t waitpid(pid_t pid, int* status, int options) {
   static auto real = next<pid_t (*)(pid_t, int*, int)>("waitpid");
   if (failing("wait")) {
@@ -287,7 +297,6 @@ int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...) {
   void* tls = va_arg(more, void*);
   void* childTid = va_arg(more, void*);
   va_end(more);
-  if ((flags & CLONE_VFORK) && failing("key-before-spawn")) raise(SIGINT);
   const int pid = real(fn, stack, flags, arg, parentTid, tls, childTid);
   if ((flags & CLONE_VFORK) && failing("hold-spawn")) raise(SIGSTOP);
   return pid;
