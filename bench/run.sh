@@ -142,7 +142,7 @@ echo "## Goals (judged by medians)"
 verdict() { if awk "BEGIN { exit !($2) }"; then echo "met:    $1"; else echo "MISSED: $1"; fi; }
 for f in os-16 os-255 app-16 app-255; do
   fw=$(mean_of "$f" "$bin/fwstamp") c=$(mean_of "$f" cat) s=$(mean_of "$f" srec_cat)
-  verdict "$f: fwstamp $(awk "BEGIN{printf \"%.2f\", $fw/$c}")x cat (<= 1.5)" "$fw <= 1.5 * $c"
+  verdict "$f: fwstamp $(awk "BEGIN{printf \"%.2f\", $fw/$c}")x cat (<= 1.10)" "$fw <= 1.10 * $c"
   verdict "$f: srec_cat $(awk "BEGIN{printf \"%.1f\", $s/$fw}")x fwstamp (>= 20)" "$s >= 20 * $fw"
 done
 w=$(mean_of shim ./true-wrapper.exe) sh=$(mean_of shim "sh -c") e=$(mean_of shim ./empty)

@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,11 +29,16 @@ void printUsage() {
     if (row.ModelName[0] != '\0') std::printf("       %s\n", row.ModelName);
 }
 
+// The lines fwstamp adds on standard error start with its name, as a GNU
+// tool's do, so that a build log shows which step spoke.
+constexpr const char* kSpeaker = "fwstamp: ";
+
 // After "Failed to load model configuration.": the name given (none when
 // -m came last) and the models there are.
 std::string unknownModelLine(const char* given) {
-  std::string line = given ? "The model \"" + std::string(given) + "\" is not known"
-                           : "-m is the last argument: a model name must follow it";
+  std::string line = kSpeaker;
+  line += given ? "The model \"" + std::string(given) + "\" is not known"
+                : "-m is the last argument: a model name must follow it";
   line += "; the models are (names are case-sensitive):";
   for (const ModelConfig& row : supportedModels)
     if (row.ModelName[0] != '\0') line += std::string(" ") + row.ModelName;
@@ -87,38 +93,67 @@ constexpr FailureMessage kFailureMessages[] = {
 // apart from every failure's.
 constexpr int kStampDiffersStatus = 2;
 
-// The line after a failure's message that says what it is about and what
-// to do: on standard error, so that standard output keeps its lines as they
-// always were. Empty when the message says it all.
-std::string explanation(const StageEnd& end, const char* hexFileName, const ModelConfig& model) {
-  const std::string name = hexFileName;
-  if (end.why == StageEnd::Why::NotRegular)
-    return name + ": not a file (a folder, a device or a pipe)";
+// The file's name as the added lines show it: an empty one (a script's
+// unset variable) quoted, so that no field looks missing.
+std::string shownName(const char* hexFileName) {
+  return *hexFileName ? std::string(hexFileName) : std::string("''");
+}
+
+// What a change seen since the load was: the fields that differ.
+std::string changeText(unsigned changes) {
+  static constexpr struct {
+    unsigned bit;
+    const char* text;
+  } kFields[] = {
+      {StageEnd::kSize, "size"},
+      {StageEnd::kModified, "modification time"},
+      {StageEnd::kChanged, "change time"},
+      {StageEnd::kContent, "bytes"},
+  };
+  std::string text;
+  size_t left = static_cast<size_t>(std::popcount(changes & 15u));
+  for (const auto& field : kFields) {
+    if (!(changes & field.bit)) continue;
+    text += field.text;
+    --left;
+    text += left > 1 ? ", " : left == 1 ? " and " : "";
+  }
+  return text.empty() ? "the file changed since it was read"
+                      : "the file changed since it was read (its " + text + " differ)";
+}
+
+// What follows the file's name in the line after a failure's message,
+// which says what it is about and what to do: on standard error, so that
+// standard output keeps its lines as they always were. Empty when the
+// message says it all.
+std::string explanation(const StageEnd& end, const ModelConfig& model) {
+  if (end.why == StageEnd::Why::NotRegular) return "not a file (a folder, a device or a pipe)";
   if (end.why == StageEnd::Why::ChangedMeanwhile)
-    return name + ": the file changed since it was read (another process wrote it); "
-                  "nothing was written, run again once it is written";
+    return changeText(end.changes) + "; nothing was written, run again once it is written";
   if (end.why == StageEnd::Why::NoDataRecord)
-    return name + ": no Intel HEX data record was found: the file is empty, or no HEX file";
-  if (end.systemError != 0) return name + ": " + systemErrorText(end.systemError);
+    return "no Intel HEX data record was found: the file is empty, or no HEX file";
+  if (end.systemError != 0) return systemErrorText(end.systemError);
   char text[400];
   switch (end.result) {
     case StageResult::WrongAddress:
       if (model.ModelName[0] == '\0')
         std::snprintf(text, sizeof text,
-                      ": an address record gives 0x%08X, and no device model was given: "
+                      "an address record gives 0x%08X, and no device model was given: "
                       "-m names it (fwstamp --help lists them)",
                       end.address);
       else
         std::snprintf(text, sizeof text,
-                      ": an address record gives 0x%08X, in neither region of %s "
+                      "an address record gives 0x%08X, in neither region of %s "
                       "(OS 0x%08X-0x%08X, application 0x%08X-0x%08X): is -m the right model?",
                       end.address, model.ModelName, model.OsStart, model.OsEnd, model.ApplStart,
                       model.ApplEnd);
-      return name + text;
+      return text;
+    case StageResult::InvalidHeader:
+      return end.header ? headerFaultText(*end.header, model) : std::string();
     case StageResult::NoHeaderRecord:
-      return name + ": the header must be a data record of its own with 16 bytes at region "
-                    "offset 0x0010 (\":10\" and the offset), among the first ten lines: see "
-                    "\"Writing the checksum\" in the manual (docs/fwstamp.md)";
+      return "the header must be a data record of its own with 16 bytes at region "
+             "offset 0x0010 (\":10\" and the offset), among the first ten lines: see "
+             "\"Writing the checksum\" in the manual (docs/fwstamp.md)";
     default:
       return {};
   }
@@ -149,10 +184,10 @@ int finish(const StageEnd& end, bool printInfo, const char* hexFileName, bool ch
     if (m.withName) writeText(stream, hexFileName);
     std::fprintf(stream, "\n");
   }
-  const std::string line = explanation(end, hexFileName, model);
+  const std::string line = explanation(end, model);
   if (!line.empty()) {
     std::fflush(stdout);
-    writeText(stderr, line + "\n");
+    writeText(stderr, kSpeaker + shownName(hexFileName) + ": " + line + "\n");
   }
   return -1;
 }

@@ -72,7 +72,50 @@ bool walkValid(const ImageHeader& h, uint32_t regionBase, const Output& diagnost
   return true;
 }
 
+void addFault(std::string& text, const char* fault) {
+  text += text.empty() ? ": " : "; ";
+  text += fault;
+}
+
+// Where a bound lies against the region's [low, high].
+void addBound(std::string& text, const char* name, uint32_t value, uint32_t low, uint32_t high) {
+  char line[80];
+  if (value < low)
+    std::snprintf(line, sizeof line, "%s lies below it", name);
+  else if (value > high)
+    std::snprintf(line, sizeof line, "%s lies above it", name);
+  else
+    return;
+  addFault(text, line);
+}
+
 }  // namespace
+
+std::string headerFaultText(const HeaderFault& f, const ModelConfig& m) {
+  const uint32_t low = f.inApplRegion ? m.ApplStart : m.OsStart;
+  const uint32_t high = f.inApplRegion ? m.ApplEnd : m.OsEnd;
+  std::string faults;
+  addBound(faults, "check_start", f.checkStart, low, f.inApplRegion ? high : UINT32_MAX);
+  addBound(faults, "check_end", f.checkEnd, low, high);
+  if (f.checkStart >= f.checkEnd) addFault(faults, "check_start is not below check_end");
+  if (f.step == 0) addFault(faults, "step is 0");
+  char line[200];
+  if (faults.empty()) {
+    // The range is the region's, but the image the file gave starts
+    // elsewhere (no extended address record): the walk would leave it.
+    std::snprintf(line, sizeof line,
+                  ": the image the file gives starts at 0x%08X (it has no extended address "
+                  "record for the region)",
+                  f.regionBase);
+    faults = line;
+  }
+  std::snprintf(line, sizeof line,
+                "the header (check_start 0x%08X, check_end 0x%08X, step %u) does not fit the "
+                "%s region of %s, 0x%08X-0x%08X",
+                f.checkStart, f.checkEnd, f.step, f.inApplRegion ? "application" : "OS",
+                m.ModelName, low, high);
+  return line + faults;
+}
 
 ImageHeader readImageHeader(const LoadedImage& loaded) {
   ImageHeader h;
@@ -95,9 +138,13 @@ StageEnd computeChecksum(const LoadedImage& loaded, const ModelConfig& selectedM
     valid = false;
     diagnostics.print("step[%04X] == 0 ", h.step);
   }
-  if (!valid || !walkValid(h, loaded.regionBase, diagnostics))
-    return loaded.anyData ? StageEnd(StageResult::InvalidHeader)
-                          : StageEnd(StageResult::InvalidHeader, StageEnd::Why::NoDataRecord);
+  if (!valid || !walkValid(h, loaded.regionBase, diagnostics)) {
+    if (!loaded.anyData) return StageEnd(StageResult::InvalidHeader, StageEnd::Why::NoDataRecord);
+    StageEnd end(StageResult::InvalidHeader);
+    end.header = HeaderFault{h.step, h.check_start, h.check_end, loaded.inApplRegion,
+                             loaded.regionBase};
+    return end;
+  }
   checksum = loaded.sum(h.check_start - loaded.regionBase,
                       h.check_end - loaded.regionBase, h.step);
   info.print("  Checksum = %04x\n", checksum);

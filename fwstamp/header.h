@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "loader.h"
 #include "models.h"
@@ -12,6 +13,10 @@ struct ImageHeader {
   uint32_t check_start;
   uint32_t check_end;  // the byte at check_end is not summed
 };
+
+// What is wrong with a header that failed the checks, for the model's
+// region it was tested against: which bound lies where, or which field.
+std::string headerFaultText(const HeaderFault& fault, const ModelConfig& model);
 
 // Region offsets 18-31 of the image, little-endian.
 ImageHeader readImageHeader(const LoadedImage& loaded);

@@ -118,11 +118,21 @@ StageEnd checkChecksum(HexFile loaded, uint16_t checksum, uint32_t regionStart,
 Sameness sameness(const FileIdentity& loaded, const FileIdentity& now) {
   if (now == loaded) return Sameness::Same;
   // What a copy-up changes: the change time, and the file number where the
-  // lower file had a second link (an overlay without index=on).
+  // lower file had a second link (an overlay without index=on), with the
+  // device number too where the upper layer is another file system (tmpfs).
   FileIdentity copiedUp = loaded;
   copiedUp.changed = now.changed;
   copiedUp.file = now.file;
+  copiedUp.device = now.device;
   return now == copiedUp ? Sameness::ByContent : Sameness::Changed;
+}
+
+unsigned differences(const FileIdentity& before, const FileIdentity& now) {
+  unsigned changes = 0;
+  if (now.size != before.size) changes |= StageEnd::kSize;
+  if (now.modified != before.modified) changes |= StageEnd::kModified;
+  if (now.changed != before.changed) changes |= StageEnd::kChanged;
+  return changes;
 }
 
 bool holdsContent(FILE* file, const ContentDigest& content) {
@@ -163,17 +173,26 @@ StageEnd insertChecksum(const char* name, HexFile loaded, uint16_t checksum,
     case UpdateFile::Status::Gone:
       return {StageResult::CannotWrite, update.error};
   }
+  // A refusal says what was seen to differ, nothing more.
+  auto changed = [](unsigned changes) {
+    StageEnd end(StageResult::CannotWrite, StageEnd::Why::ChangedMeanwhile);
+    end.changes = changes;
+    return end;
+  };
   const Sameness same = sameness(loaded.identity, update.identity);
-  const bool unchanged =
-      same == Sameness::Same ||
-      (same == Sameness::ByContent && loaded.content && holdsContent(update.stream, *loaded.content));
-  const StageEnd changed(StageResult::CannotWrite, StageEnd::Why::ChangedMeanwhile);
-  if (!unchanged) return fail(update.stream, changed);
+  if (same == Sameness::Changed)
+    return fail(update.stream, changed(differences(loaded.identity, update.identity)));
+  if (same == Sameness::ByContent &&
+      !(loaded.content && holdsContent(update.stream, *loaded.content)))
+    return fail(update.stream, changed(loaded.content ? StageEnd::kContent
+                                                      : differences(loaded.identity,
+                                                                    update.identity)));
   // Looked at again just before the write: a writer at work since the file
   // was opened (while its bytes were read again, above) has moved its
   // times or its size, as far as the file system's clock shows it.
   const std::optional<FileIdentity> justBefore = currentIdentity(update.stream);
   if (!justBefore) return fail(update.stream, {StageResult::CannotWrite, lastSystemError()});
-  if (*justBefore != update.identity) return fail(update.stream, changed);
+  if (*justBefore != update.identity)
+    return fail(update.stream, changed(differences(update.identity, *justBefore)));
   return writeBack(update.stream, record.pos, record.stamped);
 }

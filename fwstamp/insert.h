@@ -54,11 +54,16 @@ StageEnd checkChecksum(HexFile loaded, uint16_t checksum, uint32_t regionStart,
 // Whether the file opened for update is the file loaded, from what each
 // was: the same (Same); the same but for what moves without a write to the
 // bytes, so that its content decides (ByContent): the change time (an
-// overlay's copy-up, chmod) and the file number (the copy-up of a lower file
-// with a second link, where the overlay keeps no index); or a file of
-// another size or modification time, on another device (Changed).
+// overlay's copy-up, chmod), the file number (the copy-up of a lower file
+// with a second link, where the overlay keeps no index) and the device
+// number (such a copy-up to an upper layer on another file system); or a
+// file of another size or modification time (Changed).
 enum class Sameness { Same, ByContent, Changed };
 Sameness sameness(const FileIdentity& loaded, const FileIdentity& now);
+
+// Which of size, modification time and change time differ (StageEnd's
+// k* bits).
+unsigned differences(const FileIdentity& before, const FileIdentity& now);
 
 // Whether `file` holds the bytes `content` was made of, and nothing more.
 // Moves the stream.

@@ -180,7 +180,12 @@ TEST(Insert, SamenessByIdentityThenByContent) {
       {{1, 2, 701, 1000, 2001}, Sameness::Changed},    // resized, times put back
       {{1, 3, 700, 1000, 2001}, Sameness::ByContent},  // copied up from a second link
       {{1, 3, 700, 1000, 2000}, Sameness::ByContent},  // another file: as for a copy-up
-      {{9, 2, 700, 1000, 2000}, Sameness::Changed},
+      // Copied up to an upper layer on another file system (tmpfs).
+      {{9, 3, 700, 1000, 2001}, Sameness::ByContent},
+      {{9, 3, 700, 1001, 2001}, Sameness::Changed},
   };
   for (const Row& row : rows) EXPECT_EQ(sameness(loaded, row.now), row.same) << row.now.changed;
+  // A refusal names what differs, and only that.
+  EXPECT_EQ(differences(loaded, {9, 3, 701, 1000, 2001}), StageEnd::kSize | StageEnd::kChanged);
+  EXPECT_EQ(differences(loaded, {1, 2, 700, 1001, 2000}), StageEnd::kModified);
 }

@@ -158,23 +158,29 @@ have ccache ccache-compile-error-stops-the-build &&
 distcc_launcher() {
   local port
   port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-  printf '%s\n' "$tc/xyz-elf-gcc-wrapper.exe" >"$work/cmdlist"
-  # Started as root, distccd runs as an unprivileged user: its own folder.
-  local d=$work/distccd
-  mkdir -p "$d" "$work/distcc" && chmod 1777 "$d" && chmod 755 "$work"
-  DISTCC_CMDLIST=$work/cmdlist DISTCC_CMDLIST_NUMWORDS=1 distccd --daemon --allow 127.0.0.1 \
-    --listen 127.0.0.1 --port "$port" --jobs 2 --pid-file "$d/pid" \
+  # Started as root, distccd runs as an unprivileged user: a folder of its
+  # own for its files, its temporary ones and the toolchain it runs, in
+  # /tmp, not in the caller's TMPDIR, which that user may not reach.
+  local d
+  d=$(mktemp -d /tmp/fwtools-distccd.XXXXXX) && chmod 1777 "$d" && mkdir -p "$work/distcc" &&
+    mkdir "$d/toolchain" && cp -P "$tc"/* "$d/toolchain/" && chmod 755 "$d/toolchain" || return 1
+  printf '%s\n' "$d/toolchain/xyz-elf-gcc-wrapper.exe" >"$d/cmdlist"
+  TMPDIR=$d DISTCC_CMDLIST=$d/cmdlist DISTCC_CMDLIST_NUMWORDS=1 distccd --daemon \
+    --allow 127.0.0.1 --listen 127.0.0.1 --port "$port" --jobs 2 --pid-file "$d/pid" \
     --log-file "$d/log" --log-level info || return 1
   local i
   for ((i = 0; i < 100; i++)); do [ -s "$d/pid" ] && break; sleep 0.05; done
   DISTCC_HOSTS="127.0.0.1:$port/2" DISTCC_FALLBACK=0 DISTCC_DIR=$work/distcc \
-    cmake_configure "$work/distcc-build" -DCMAKE_C_COMPILER_LAUNCHER=distcc &&
+    cmake_configure "$work/distcc-build" -DCMAKE_C_COMPILER_LAUNCHER=distcc \
+    -DCMAKE_C_COMPILER="$d/toolchain/xyz-elf-gcc-wrapper.exe" &&
     DISTCC_HOSTS="127.0.0.1:$port/2" DISTCC_FALLBACK=0 DISTCC_DIR=$work/distcc \
       cmake --build "$work/distcc-build"
   local status=$?
   kill "$(cat "$d/pid")"
   grep -E "COMPILE_OK|ERROR|refus" "$d/log"
-  [ $status = 0 ] && [ "$(grep -c COMPILE_OK "$d/log")" -ge 2 ] &&
+  cp "$d/log" "$work/distccd.log"
+  rm -rf "$d"
+  [ $status = 0 ] && [ "$(grep -c COMPILE_OK "$work/distccd.log")" -ge 2 ] &&
     [ "$("$work/distcc-build/client")" = "$expected_output" ]
 }
 have distccd distcc-in-front-of-the-wrappers && check distcc-in-front-of-the-wrappers distcc_launcher

@@ -17,6 +17,6 @@ if(NOT status EQUAL 0)
                   OUTPUT_VARIABLE diagnostics ERROR_VARIABLE diagnostics)
   file(REMOVE "${temporary}")
   message(FATAL_ERROR "fwstamp could not stamp ${ELF} for ${MODEL} (status ${status}). "
-                      "Its image, as fwstamp -c -q -Q ${MODEL} reads it:\n${diagnostics}")
+                      "Its image, as fwstamp -c -q -Q -m ${MODEL} reads it:\n${diagnostics}")
 endif()
 file(RENAME "${temporary}" "${OUTPUT}")
