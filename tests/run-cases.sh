@@ -209,6 +209,11 @@ case_() {
     show "stdout" "$work_root/$name.out"
     show "expected stdout" "$work_root/$name.out.expected"
     show "stderr" "$work_root/$name.err"
+    if [ -n "$stderr_like" ]; then
+      printf '  expected stderr to match: %s\n' "$stderr_like"
+    else
+      show "expected stderr" "$work_root/$name.err.expected"
+    fi
     echo "  the case's folder afterwards:"
     ls -la "$dir" | sed 's/^/    /'
   fi
