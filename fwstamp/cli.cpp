@@ -111,7 +111,8 @@ std::string changeText(unsigned changes) {
       {StageEnd::kContent, "bytes"},
   };
   std::string text;
-  size_t left = static_cast<size_t>(std::popcount(changes & 15u));
+  const int fields = std::popcount(changes & 15u);
+  size_t left = static_cast<size_t>(fields);
   for (const auto& field : kFields) {
     if (!(changes & field.bit)) continue;
     text += field.text;
@@ -119,7 +120,8 @@ std::string changeText(unsigned changes) {
     text += left > 1 ? ", " : left == 1 ? " and " : "";
   }
   return text.empty() ? "the file changed since it was read"
-                      : "the file changed since it was read (its " + text + " differ)";
+                      : "the file changed since it was read (its " + text +
+                            (fields == 1 ? " differs)" : " differ)");
 }
 
 // What follows the file's name in the line after a failure's message,

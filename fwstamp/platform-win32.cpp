@@ -37,6 +37,10 @@ bool identityOf(HANDLE h, FileIdentity& id) {
   FILE_BASIC_INFO basic;
   if (!GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic)) return false;
   id.changed = basic.ChangeTime.QuadPart;
+#ifdef FWSTAMP_REWRITTEN_AFTER_LOAD
+  // A test build can stand for a FAT volume, which keeps no change time.
+  if (_wgetenv(L"FWSTAMP_TEST_FAT")) id.changed = 0;
+#endif
   return true;
 }
 

@@ -24,6 +24,12 @@
 //   append-keeping-times  after the first fread, appends a line to the file
 //           named by FAIL_IO_TARGET and puts its times back: the first bytes
 //           are those read, the size is not
+//   append-whole-seconds  the file's times read in whole seconds (fstat), as
+//           a file system with coarse times keeps them; the load starts at
+//           the start of a second, the file written again as it is just
+//           before, and after the first fread a line is
+//           appended to the file named by FAIL_IO_TARGET, its times put
+//           back: within that second only the size tells
 //   rewrite-same-second  the same within one second of the file clock:
 //           the file is written once more as it is opened for reading, at
 //           the start of a second, so that both writes fall in that second
@@ -139,12 +145,13 @@ int openFile(const char* name, const char* path, int flags, va_list ap) {
   if (failing("trace"))
     trace("open %s %s\n", path, (flags & O_ACCMODE) == O_RDONLY ? "r" : "rw");
   static bool sameSecondStarted = false;
-  if (failing("rewrite-same-second") && !sameSecondStarted && (flags & O_ACCMODE) == O_RDONLY &&
-      std::strcmp(path, std::getenv("FAIL_IO_TARGET")) == 0) {
+  const bool wholeSeconds = failing("append-whole-seconds");
+  if ((failing("rewrite-same-second") || wholeSeconds) && !sameSecondStarted &&
+      (flags & O_ACCMODE) == O_RDONLY && std::strcmp(path, std::getenv("FAIL_IO_TARGET")) == 0) {
     sameSecondStarted = true;
     const time_t second = coarseNow().tv_sec;
     while (coarseNow().tv_sec == second) usleep(1000);
-    rewriteTarget(false, false);
+    rewriteTarget(false, false);  // its times now in this second
   }
   const int fd = real(path, flags, mode);
   const size_t length = std::strlen(path);
@@ -214,6 +221,7 @@ size_t fread(void* p, size_t size, size_t n, FILE* f) {
   if ((failing("rewrite") || keepTimes || sameSecond) && readCalls == 1)
     rewriteTarget(keepTimes || sameSecond, keepTimes);
   if (failing("append-keeping-times") && readCalls == 1) rewriteTarget(true, true, true);
+  if (failing("append-whole-seconds") && readCalls == 1) rewriteTarget(false, true, true);
   if (failing("trace")) trace("fread\n");
   return got;
 }
@@ -265,6 +273,14 @@ int faccessat(int dirfd, const char* path, int mode, int flags) {
     return -1;
   }
   return real(dirfd, path, mode, flags);
+}
+
+int fstat(int fd, struct stat* st) {
+  static auto real = next<int (*)(int, struct stat*)>("fstat");
+  const int result = real(fd, st);
+  if (result == 0 && failing("append-whole-seconds"))
+    st->st_atim.tv_nsec = st->st_mtim.tv_nsec = st->st_ctim.tv_nsec = 0;
+  return result;
 }
 
 pid_t getpgrp() {
