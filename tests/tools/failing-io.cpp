@@ -30,6 +30,10 @@
 //           before, and after the first fread a line is
 //           appended to the file named by FAIL_IO_TARGET, its times put
 //           back: within that second only the size tells
+//   append-before-the-write  fails nothing: when fwstamp looks at the file
+//           opened for update just before its write (fstat of that stream),
+//           appends a line to the file named by FAIL_IO_TARGET first, as a
+//           writer at work at that moment does
 //   rewrite-same-second  the same within one second of the file clock:
 //           the file is written once more as it is opened for reading, at
 //           the start of a second, so that both writes fall in that second
@@ -277,6 +281,11 @@ int faccessat(int dirfd, const char* path, int mode, int flags) {
 
 int fstat(int fd, struct stat* st) {
   static auto real = next<int (*)(int, struct stat*)>("fstat");
+  static bool appended = false;
+  if (!appended && updated && fd == fileno(updated) && failing("append-before-the-write")) {
+    appended = true;
+    rewriteTarget(true, false, true);
+  }
   const int result = real(fd, st);
   if (result == 0 && failing("append-whole-seconds"))
     st->st_atim.tv_nsec = st->st_mtim.tv_nsec = st->st_ctim.tv_nsec = 0;
