@@ -125,10 +125,38 @@ def main(scenario, place=None, signame=None):
         except OSError:
             return False
 
+    def shell_has_the_terminal():
+        try:
+            return os.tcgetpgrp(fd) == shell
+        except OSError:
+            return False
+
+    asked = [0]
+
+    def shell_sees_the_job_stopped():
+        # A stop reaches the shell as SIGCHLD, some time after the tool's
+        # state shows it; a job command typed before it is taken for a
+        # running job (kill %1 would then not continue it). Asked of the
+        # shell itself, until its job table says so.
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            asked[0] += 1
+            name = f"jobs-{asked[0]}.out"
+            typed(f"jobs -s >jobs.tmp; mv jobs.tmp {name}\n")
+            if not wait_for(fd, "the shell's jobs", lambda: os.path.exists(name)):
+                return False
+            with open(name) as f:
+                if "Stopped" in f.read():
+                    return True
+            time.sleep(0.02)
+        print("never happened: the shell sees the job stopped")
+        return False
+
     def stopped_by_its_read():  # a background job whose tool reads the terminal
         typed("./tty-wrapper.exe &\n")
         return wait_for(fd, "the tool started", started) and \
-            wait_for(fd, "the tool stopped by its read", lambda: state(tool_pid()) == "T")
+            wait_for(fd, "the tool stopped by its read", lambda: state(tool_pid()) == "T") and \
+            shell_sees_the_job_stopped()
 
     ok = False
     try:
@@ -148,6 +176,8 @@ def main(scenario, place=None, signame=None):
             ok = ok and wait_for(fd, "fg", in_foreground)
             typed("\x1a")
             ok = ok and wait_for(fd, "the tool stopped by Ctrl-Z", lambda: state(tool_pid()) == "T")
+            ok = ok and wait_for(fd, "the shell has the terminal back", shell_has_the_terminal)
+            ok = ok and shell_sees_the_job_stopped()
             typed("kill %1\n")
             ok = ok and wait_for(fd, "the tool ended by kill %1", lambda: not alive(tool_pid()))
         elif scenario == "kill-ends-a-background-job-stopped-by-the-terminal":

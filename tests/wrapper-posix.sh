@@ -624,18 +624,21 @@ no_zombies() {
 check orphans-are-reaped no_zombies
 
 # A helper the tool leaves running (a compile server) runs on when the
-# wrapper has ended normally.
+# wrapper has ended normally. Whatever would end it (the watch) has ended
+# before the wrapper does, so the helper, told to go on only then, shows
+# that it lived through the wrapper's end.
 cat >server.exe <<'SH'
 #!/bin/sh
-(sleep 1; touch served) >/dev/null 2>&1 &
+(while [ ! -e stop ]; do sleep 0.05; done; touch served) >/dev/null 2>&1 &
 SH
 chmod +x server.exe
 cp "$BIN_DIR/toolshim" server-wrapper.exe
 helper_runs_on() {
-  rm -f served
+  rm -f served stop
   env -u COMSPEC ./server-wrapper.exe || return 1
+  touch stop
   local i
-  for ((i = 0; i < 100; i++)); do [ -e served ] && return 0; sleep 0.05; done
+  for ((i = 0; i < 200; i++)); do [ -e served ] && return 0; sleep 0.05; done
   echo "the helper was ended with the wrapper"
   return 1
 }
