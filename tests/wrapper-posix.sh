@@ -171,19 +171,20 @@ interrupted_alone() {
 check sigint-reaches-the-tool interrupted_alone
 
 # Starts PROGRAM [ARGS...] at a terminal of its own (a pty), types Ctrl-C
-# there once the tool has started, and prints how the program ended:
-# "status N", as Python tells it (-2 for ended by SIGINT).
+# there once the tool has started (with KEY=none, no key), and prints how
+# the program ended: "status N", as Python tells it (-2 for ended by SIGINT).
 ctrl_c_at_a_terminal() {
   env -u COMSPEC python3 - "$@" <<'PY'
 import os, pty, sys, time
 pid, fd = pty.fork()
 if pid == 0:
     os.execv(sys.argv[1], sys.argv[1:])
-for _ in range(200):
-    if os.path.exists("started"):
-        break
-    time.sleep(0.05)
-os.write(fd, b"\x03")
+if os.environ.get("KEY") != "none":
+    for _ in range(200):
+        if os.path.exists("started"):
+            break
+        time.sleep(0.05)
+    os.write(fd, b"\x03")
 try:
     while os.read(fd, 1024):
         pass
@@ -225,21 +226,8 @@ check ctrl-c-stops-a-shell-loop ctrl_c_stops_a_shell_loop
 key_before_the_interpreter() {
   rm -f started finished interrupted
   local ended
-  ended=$(env -u COMSPEC python3 - "$BIN_DIR/libfailing-io.so" ./slow-wrapper.exe <<'PY'
-import os, pty, sys
-pid, fd = pty.fork()
-if pid == 0:
-    env = dict(os.environ, LD_PRELOAD=sys.argv[1], FAIL_IO="key-before-spawn")
-    os.execve(sys.argv[2], sys.argv[2:], env)
-try:
-    while os.read(fd, 1024):
-        pass
-except OSError:
-    pass
-_, status = os.waitpid(pid, 0)
-print("status", os.waitstatus_to_exitcode(status))
-PY
-)
+  ended=$(KEY=none ctrl_c_at_a_terminal /usr/bin/env LD_PRELOAD="$BIN_DIR/libfailing-io.so" \
+    FAIL_IO=key-before-spawn ./slow-wrapper.exe)
   echo "$ended"; ls
   [ "$ended" = "status -2" ] && [ ! -e started ]
 }
