@@ -85,16 +85,16 @@ BENCHMARK(BM_Compose)->RangeMultiplier(10)->Range(1000, 1000000)->Complexity(ben
 
 // A 100 MB response file of generator-style lines (a string define, a
 // folder with a blank, objects) made into a command line: 0 as the
-// unquoted forwarding does (lines whole, composed), 1 split by the shell's
-// quoting and quoted for /bin/sh, 2 split by the C runtime's rules and
-// quoted and escaped for cmd.exe.
+// unquoted forwarding does (lines whole, composed), 1 split as a GNU tool
+// reads its @file and quoted for /bin/sh, 2 split as Windows reads response
+// files and quoted and escaped for cmd.exe.
 void BM_ResponseFileToLine(benchmark::State& state) {
   const std::string line = "-DV=\\\"1.2.3\\\" \"-I/my sdk/include\" -O2 m00001.o m00002.o\n";
   std::string text;
   while (text.size() < 100'000'000) text += line;
   const auto kind = state.range(0);
-  const LineSplit split = kind == 0 ? LineSplit::Whole : kind == 1 ? LineSplit::Shell
-                                                                   : LineSplit::Windows;
+  const LineSplit split = kind == 0 ? LineSplit::Whole : kind == 1 ? LineSplit::Gnu
+                                                                   : LineSplit::WindowsFile;
   for (auto _ : state) {
     Command command{"xyz-elf-ld.exe", {}, kind == 0 ? Forwarding::Unquoted : Forwarding::Exact};
     addResponseLines(text, command.arguments, split);

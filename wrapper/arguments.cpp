@@ -200,6 +200,9 @@ LineSplit lineSplit(Forwarding forwarding, ExeSuffix platform) {
 
 void addResponseLines(std::string_view text, std::vector<std::string>& argList,
                       LineSplit split) {
+  // A text a line at least, as generators write long lists: room made
+  // once, not by doubling over every text read so far.
+  argList.reserve(argList.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t lf;
   while ((lf = text.find('\n')) != std::string_view::npos) {
     std::string_view line = text.substr(0, lf);

@@ -92,23 +92,35 @@ bool shellReadsOtherwise(const Command& command) {
   return tool.find('/') == std::string::npos && shellTakesForItself(tool);
 }
 
+// The shell's line is at least this long: the texts and their blanks,
+// before any quoting.
+size_t shellLineAtLeast(const Command& command) {
+  size_t length = command.executable.size() + 1;
+  for (const std::string& arg : command.arguments) length += arg.size() + 1;
+  return length;
+}
+
 }  // namespace
 
 bool shellTakesForItself(const std::string& name) {
   return std::binary_search(std::begin(kShellWords), std::end(kShellWords), name);
 }
 
+const std::vector<std::string>& argumentsOf(const PosixCall& call, const Command& command) {
+  return call.direct ? command.arguments : call.arguments;
+}
+
 std::vector<PosixCall> posixPlan(const Command& command, const char* comspec,
                                  size_t argumentLimit) {
   std::vector<PosixCall> calls;
-  std::string shellLine = shellCommandLine(command);
-  if (command.forwarding == Forwarding::Exact) {
-    const bool tooLong = shellLine.size() >= argumentLimit;
-    if (tooLong || shellReadsOtherwise(command)) {
-      const bool bare = command.executable.find('/') == std::string::npos;
-      calls.push_back({command.executable, bare, command.arguments, true});
-      return calls;
-    }
+  const bool exact = command.forwarding == Forwarding::Exact;
+  // A line surely too long is not made at all.
+  const bool surelyTooLong = exact && shellLineAtLeast(command) >= argumentLimit;
+  std::string shellLine = surelyTooLong ? std::string() : shellCommandLine(command);
+  if (exact && (surelyTooLong || shellLine.size() >= argumentLimit || shellReadsOtherwise(command))) {
+    const bool bare = command.executable.find('/') == std::string::npos;
+    calls.push_back({command.executable, bare, {}, true});
+    return calls;
   }
   if (comspec && *comspec && cmdCarries(command)) {
     std::vector<std::string> arguments = interpreterSwitches(comspec, command.forwarding);
@@ -137,9 +149,9 @@ std::vector<std::string> programCandidates(const PosixCall& call, const char* pa
   }
 }
 
-std::string shownPosixCall(const PosixCall& call) {
+std::string shownPosixCall(const PosixCall& call, const Command& command) {
   std::string line = shellQuoted(call.program);
-  for (const std::string& arg : call.arguments) line += ' ' + shellQuoted(arg);
+  for (const std::string& arg : argumentsOf(call, command)) line += ' ' + shellQuoted(arg);
   return line;
 }
 

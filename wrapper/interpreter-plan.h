@@ -16,9 +16,13 @@
 struct PosixCall {
   std::string program;
   bool searchPath = false;  // look the program up on PATH
-  std::vector<std::string> arguments;
-  bool direct = false;  // the tool itself, not an interpreter
+  std::vector<std::string> arguments;  // empty for a direct call
+  bool direct = false;  // the tool itself, with the command's arguments
 };
+
+// The arguments after argument 0 a call of `command`'s plan starts with:
+// a direct call's are the command's own, not copied (a link's thousands).
+const std::vector<std::string>& argumentsOf(const PosixCall& call, const Command& command);
 
 // Linux takes one argument of at most 32 pages, its NUL included
 // (MAX_ARG_STRLEN); the whole line for the shell is one argument.
@@ -52,7 +56,7 @@ std::vector<std::string> programCandidates(const PosixCall& call, const char* pa
 
 // A call as a line to paste into a shell: the program and each argument,
 // quoted for /bin/sh where needed.
-std::string shownPosixCall(const PosixCall& call);
+std::string shownPosixCall(const PosixCall& call, const Command& command);
 
 // Windows: what the plan reads of the environment, as UTF-8.
 struct WindowsEnvironment {

@@ -67,7 +67,7 @@ TEST(InterpreterPlan, PosixStartsTheToolItselfWhereTheShellWouldReadItOtherwise)
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].program, c.command.executable);
     EXPECT_EQ(calls[0].searchPath, c.command.executable.find('/') == std::string::npos);
-    EXPECT_EQ(calls[0].arguments, c.command.arguments);
+    EXPECT_EQ(argumentsOf(calls[0], c.command), c.command.arguments);
   }
   // The limit is the system's, passed in.
   EXPECT_TRUE(posixPlan({"ld", {std::string(100, 'a')}}, nullptr, 100)[0].direct);

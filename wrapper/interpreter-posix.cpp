@@ -150,17 +150,18 @@ class SignalScope {
 
 // 0 when started, else the error number. `group`: the process group to
 // join, 0 to lead a new one, nothing to stay in the wrapper's.
-int spawn(const PosixCall& call, const SignalScope& signals, std::optional<pid_t> group,
-          pid_t& pid) {
+int spawn(const PosixCall& call, const Command& command, const SignalScope& signals,
+          std::optional<pid_t> group, pid_t& pid) {
+  const std::vector<std::string>& arguments = argumentsOf(call, command);
   const std::vector<std::string> files = programCandidates(call, std::getenv("PATH"));
   std::vector<const char*> candidates;
   for (const std::string& file : files) candidates.push_back(file.c_str());
   candidates.push_back(nullptr);
   // The program takes non-const argument strings it never changes.
   std::vector<char*> argv;
-  argv.reserve(call.arguments.size() + 2);
+  argv.reserve(arguments.size() + 2);
   argv.push_back(const_cast<char*>(call.program.c_str()));
-  for (const std::string& arg : call.arguments) argv.push_back(const_cast<char*>(arg.c_str()));
+  for (const std::string& arg : arguments) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   return spawnProgram(candidates.data(), argv.data(), signals.forSpawn(), group, pid);
 }
@@ -234,11 +235,11 @@ RunResult runThroughInterpreter(const Command& command, FILE* show) {
   int error = 0;
   for (const PosixCall& call : calls) {
     if (show) {
-      writeText(show, shownPosixCall(call) + "\n");
+      writeText(show, shownPosixCall(call, command) + "\n");
       std::fflush(show);
     }
     pid_t pid;
-    error = spawn(call, signals, group, pid);
+    error = spawn(call, command, signals, group, pid);
     if (error != 0 && call.direct) {
       watch.finish();
       return notStarted(call, error);
