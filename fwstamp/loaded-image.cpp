@@ -1,8 +1,19 @@
 #include "loaded-image.h"
 
+#include "platform.h"
+
 bool LoadedImage::allocate() {
   stored_.reset(static_cast<uint8_t*>(std::calloc(kImageSize, 1)));
+  presentBlocks_ = 0;
   return allocated();
+}
+
+void LoadedImage::makeBlocksPresent(uint32_t firstBlock, uint32_t lastBlock) {
+  for (uint32_t block = firstBlock; block <= lastBlock; ++block) {
+    if (presentBlocks_ & 1u << block) continue;
+    presentBlocks_ |= 1u << block;
+    prefaultForWriting(stored_.get() + (block << kBlockShift), size_t{1} << kBlockShift);
+  }
 }
 
 uint16_t LoadedImage::sum(uint32_t start, uint32_t limit, uint16_t step) const {

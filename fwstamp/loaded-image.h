@@ -24,6 +24,7 @@ class LoadedImage {
   // False on a non-digit; the image is then released by the caller.
   // Inline: the loader calls it for every record.
   bool storeHex(uint32_t first, const char* digits, unsigned count) {
+    if (count > 0) makePresent(first, first + count - 1);
     return decodeHexBytes(digits, count, stored_.get() + first, 0xFF);
   }
   void storeByte(uint32_t offset, uint8_t value) {
@@ -59,4 +60,16 @@ class LoadedImage {
   // hands out without touching it, then reads as the 0xFF fill, and only the
   // pages the file writes are ever touched.
   std::unique_ptr<uint8_t[], FreeDeleter> stored_;
+
+  // The image's pages are made present a 64 KiB block at a time, as the
+  // file first writes into each: one call instead of a fault a page, which
+  // costs most where faults are dear (virtual machines). Bit n: block n.
+  static constexpr unsigned kBlockShift = 16;
+  static_assert(kImageSize >> kBlockShift <= 32);
+  uint32_t presentBlocks_ = 0;
+  void makePresent(uint32_t first, uint32_t last) {
+    const uint32_t wanted = 1u << (first >> kBlockShift) | 1u << (last >> kBlockShift);
+    if ((presentBlocks_ & wanted) != wanted) makeBlocksPresent(first >> kBlockShift, last >> kBlockShift);
+  }
+  void makeBlocksPresent(uint32_t firstBlock, uint32_t lastBlock);
 };

@@ -1,8 +1,11 @@
 #include "platform.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 #include <cerrno>
 
@@ -89,4 +92,19 @@ std::optional<FileIdentity> currentIdentity(FILE* stream) {
 
 bool seekFile(FILE* stream, unsigned long long pos) {
   return fseeko(stream, static_cast<off_t>(pos), SEEK_SET) == 0;
+}
+
+void prefaultForWriting(void* p, size_t n) {
+#ifdef __linux__
+  // MADV_POPULATE_WRITE; a kernel without it says EINVAL, and the pages
+  // then come as they are written.
+  constexpr int kPopulateWrite = 23;
+  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = reinterpret_cast<uintptr_t>(p) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + n + page - 1) & ~(page - 1);
+  madvise(reinterpret_cast<void*>(start), end - start, kPopulateWrite);
+#else
+  (void)p;
+  (void)n;
+#endif
 }

@@ -158,3 +158,7 @@ std::optional<FileIdentity> currentIdentity(FILE* stream) {
 bool seekFile(FILE* stream, unsigned long long pos) {
   return _fseeki64(stream, static_cast<long long>(pos), SEEK_SET) == 0;
 }
+
+// Windows has no call that makes committed pages present without touching
+// them: they come as they are written.
+void prefaultForWriting(void*, size_t) {}

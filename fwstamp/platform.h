@@ -68,5 +68,10 @@ UpdateFile openForUpdate(const char* name);
 // What the file open on `stream` is now; nothing when the system cannot say.
 std::optional<FileIdentity> currentIdentity(FILE* stream);
 
+// Makes the pages of [p, p + n) present and writable at once where the
+// system can (Linux 5.14 and later), rather than a fault a page as they are
+// first written; their content stays as it is. Does nothing elsewhere.
+void prefaultForWriting(void* p, size_t n);
+
 // Moves the stream to byte `pos` from the start, past 2 GiB too.
 bool seekFile(FILE* stream, unsigned long long pos);
