@@ -72,8 +72,8 @@ TEST(InterpreterPlan, PosixStartsTheToolItselfWhereTheShellWouldReadItOtherwise)
   // The limit is the system's, passed in.
   EXPECT_TRUE(posixPlan({"ld", {std::string(100, 'a')}}, nullptr, 100)[0].direct);
   // A name starting with - or + is quoted: the shell would read it as its options.
-  for (const char* tool : {"-ld", "+ld"})
-    EXPECT_EQ(posixPlan({tool, {"x"}}, nullptr)[0].arguments[1], "'" + std::string(tool) + "' x ");
+  EXPECT_EQ(posixPlan({"-ld", {"x"}}, nullptr)[0].arguments[1], "'-ld' x ");
+  EXPECT_EQ(posixPlan({"+ld", {"x"}}, nullptr)[0].arguments[1], "'+ld' x ");
   // cmd.exe named by COMSPEC gets /d first; another interpreter just /c.
   EXPECT_EQ(posixPlan({"ld", {"x"}}, "/w/cmd.exe")[0].arguments,
             (std::vector<std::string>{"/d", "/c", "ld x "}));
