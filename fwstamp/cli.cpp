@@ -1,9 +1,9 @@
 #include "cli.h"
 
-#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "header.h"
 #include "insert.h"
@@ -110,18 +110,17 @@ std::string changeText(unsigned changes) {
       {StageEnd::kChanged, "change time"},
       {StageEnd::kContent, "bytes"},
   };
-  std::string text;
-  const int fields = std::popcount(changes & 15u);
-  size_t left = static_cast<size_t>(fields);
-  for (const auto& field : kFields) {
-    if (!(changes & field.bit)) continue;
-    text += field.text;
-    --left;
-    text += left > 1 ? ", " : left == 1 ? " and " : "";
+  std::vector<const char*> names;
+  for (const auto& field : kFields)
+    if (changes & field.bit) names.push_back(field.text);
+  std::string text = "the file changed since it was read";
+  if (names.empty()) return text;
+  text += " (its ";
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
   }
-  return text.empty() ? "the file changed since it was read"
-                      : "the file changed since it was read (its " + text +
-                            (fields == 1 ? " differs)" : " differ)");
+  return text + (names.size() == 1 ? " differs)" : " differ)");
 }
 
 // What follows the file's name in the line after a failure's message,

@@ -72,21 +72,15 @@ bool walkValid(const ImageHeader& h, uint32_t regionBase, const Output& diagnost
   return true;
 }
 
-void addFault(std::string& text, const char* fault) {
+void addFault(std::string& text, const std::string& fault) {
   text += text.empty() ? ": " : "; ";
   text += fault;
 }
 
 // Where a bound lies against the region's [low, high].
 void addBound(std::string& text, const char* name, uint32_t value, uint32_t low, uint32_t high) {
-  char line[80];
-  if (value < low)
-    std::snprintf(line, sizeof line, "%s lies below it", name);
-  else if (value > high)
-    std::snprintf(line, sizeof line, "%s lies above it", name);
-  else
-    return;
-  addFault(text, line);
+  if (value < low) addFault(text, std::string(name) + " lies below it");
+  if (value > high) addFault(text, std::string(name) + " lies above it");
 }
 
 }  // namespace

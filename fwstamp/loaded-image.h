@@ -68,8 +68,9 @@ class LoadedImage {
   static_assert(kImageSize >> kBlockShift <= 32);
   uint32_t presentBlocks_ = 0;
   void makePresent(uint32_t first, uint32_t last) {
-    const uint32_t wanted = 1u << (first >> kBlockShift) | 1u << (last >> kBlockShift);
-    if ((presentBlocks_ & wanted) != wanted) makeBlocksPresent(first >> kBlockShift, last >> kBlockShift);
+    const uint32_t firstBlock = first >> kBlockShift, lastBlock = last >> kBlockShift;
+    const uint32_t wanted = 1u << firstBlock | 1u << lastBlock;
+    if ((presentBlocks_ & wanted) != wanted) makeBlocksPresent(firstBlock, lastBlock);
   }
   void makeBlocksPresent(uint32_t firstBlock, uint32_t lastBlock);
 };

@@ -131,17 +131,18 @@ def main(scenario, place=None, signame=None):
         except OSError:
             return False
 
-    asked = [0]
+    asked = 0
 
     def shell_sees_the_job_stopped():
+        nonlocal asked
         # A stop reaches the shell as SIGCHLD, some time after the tool's
         # state shows it; a job command typed before it is taken for a
         # running job (kill %1 would then not continue it). Asked of the
         # shell itself, until its job table says so.
         end = time.monotonic() + DEADLINE
         while time.monotonic() < end:
-            asked[0] += 1
-            name = f"jobs-{asked[0]}.out"
+            asked += 1
+            name = f"jobs-{asked}.out"
             typed(f"jobs -s >jobs.tmp; mv jobs.tmp {name}\n")
             if not wait_for(fd, "the shell's jobs", lambda: os.path.exists(name)):
                 return False

@@ -44,6 +44,12 @@ void splitWords(std::string_view line, std::vector<std::string>& words, ReadWord
   }
 }
 
+// Just after a backslash: the next character as it is; at the line's end
+// the backslash itself stays.
+void afterBackslash(std::string_view line, size_t& i, std::string& word) {
+  word += i < line.size() ? line[i++] : '\\';
+}
+
 void readShellWord(std::string_view line, size_t& i, std::string& word) {
   const size_t n = line.size();
   while (i < n && !isBlank(line[i])) {
@@ -65,10 +71,8 @@ void readShellWord(std::string_view line, size_t& i, std::string& word) {
         word += line[i++];
       }
       if (i < n) ++i;  // the closing quote
-    } else if (i < n) {  // a backslash: the next character as it is
-      word += line[i++];
     } else {
-      word += c;
+      afterBackslash(line, i, word);
     }
   }
 }
@@ -83,10 +87,8 @@ void readGnuQuoted(std::string_view line, size_t& i, char close, std::string& wo
     const size_t plainEnd = std::min(line.find_first_of(stops, i), n);
     word.append(line.substr(i, plainEnd - i));
     i = plainEnd;
-    if (i == n) return;
-    if (line[i++] == close) return;
-    if (i < n) word += line[i++];  // after a backslash
-    else word += '\\';
+    if (i == n || line[i++] == close) return;
+    afterBackslash(line, i, word);
   }
 }
 
@@ -102,28 +104,26 @@ void readGnuWord(std::string_view line, size_t& i, std::string& word) {
     i = plainEnd;
     if (i == n || isGnuBlank(line[i])) break;
     const char c = line[i++];
-    if (c != '\\') {
+    if (c == '\\')
+      afterBackslash(line, i, word);
+    else
       readGnuQuoted(line, i, c, word);
-    } else if (i < n) {
-      word += line[i++];
-    } else {
-      word += c;
-    }
   }
 }
 
-// `singleQuotes`: a single quote outside double quotes opens a GNU part.
-void readWindowsWord(std::string_view line, size_t& i, std::string& word, bool singleQuotes) {
+// SingleQuotes: a single quote outside double quotes opens a GNU part.
+template <bool SingleQuotes>
+void readWindowsWord(std::string_view line, size_t& i, std::string& word) {
   const size_t n = line.size();
   bool quoted = false;
   while (i < n && (quoted || !isBlank(line[i]))) {
     // A run of characters that mean nothing here at once.
-    const char* stops = quoted ? "\\\"" : singleQuotes ? " \t\\\"'" : " \t\\\"";
+    const char* stops = quoted ? "\\\"" : SingleQuotes ? " \t\\\"'" : " \t\\\"";
     const size_t plainEnd = std::min(line.find_first_of(stops, i), n);
     word.append(line.substr(i, plainEnd - i));
     i = plainEnd;
     if (i == n || (!quoted && isBlank(line[i]))) break;
-    if (line[i] == '\'') {
+    if (SingleQuotes && line[i] == '\'') {
       readGnuQuoted(line, ++i, '\'', word);
       continue;
     }
@@ -179,17 +179,9 @@ void splitLine(std::string_view line, LineSplit split, std::vector<std::string>&
   switch (split) {
     case LineSplit::Whole: words.emplace_back(line); return;
     case LineSplit::Shell: splitWords(line, words, readShellWord); return;
-    case LineSplit::Windows:
-      splitWords(line, words, [](std::string_view l, size_t& i, std::string& w) {
-        readWindowsWord(l, i, w, false);
-      });
-      return;
+    case LineSplit::Windows: splitWords(line, words, readWindowsWord<false>); return;
     case LineSplit::Gnu: splitWords(line, words, readGnuWord, isGnuBlank); return;
-    case LineSplit::WindowsFile:
-      splitWords(line, words, [](std::string_view l, size_t& i, std::string& w) {
-        readWindowsWord(l, i, w, true);
-      });
-      return;
+    case LineSplit::WindowsFile: splitWords(line, words, readWindowsWord<true>); return;
   }
 }
 
@@ -202,7 +194,8 @@ void addResponseLines(std::string_view text, std::vector<std::string>& argList,
                       LineSplit split) {
   // A text a line at least, as generators write long lists: room made
   // once, not by doubling over every text read so far.
-  argList.reserve(argList.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  const auto lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  argList.reserve(argList.size() + lines + 1);
   size_t lf;
   while ((lf = text.find('\n')) != std::string_view::npos) {
     std::string_view line = text.substr(0, lf);

@@ -117,7 +117,8 @@ std::vector<PosixCall> posixPlan(const Command& command, const char* comspec,
   // A line surely too long is not made at all.
   const bool surelyTooLong = exact && shellLineAtLeast(command) >= argumentLimit;
   std::string shellLine = surelyTooLong ? std::string() : shellCommandLine(command);
-  if (exact && (surelyTooLong || shellLine.size() >= argumentLimit || shellReadsOtherwise(command))) {
+  const bool tooLong = surelyTooLong || shellLine.size() >= argumentLimit;
+  if (exact && (tooLong || shellReadsOtherwise(command))) {
     const bool bare = command.executable.find('/') == std::string::npos;
     calls.push_back({command.executable, bare, {}, true});
     return calls;

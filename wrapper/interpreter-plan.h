@@ -102,11 +102,12 @@ constexpr unsigned long kFileNotFound = 2;  // ERROR_FILE_NOT_FOUND
 // when it has no folder), then cmd.exe from the system folder, never one
 // from the current or the wrapper's folder. cmd.exe gets "/d" before "/c",
 // so that no AutoRun command of the registry runs before the tool (not
-// under the unquoted forwarding, which starts it as before). A command cmd.exe cannot carry
-// literally (quoting.h) starts the tool directly, found as cmd.exe finds
-// it, up to what CreateProcess takes; so does a line longer than the 8191
-// characters cmd.exe takes, when the interpreter is cmd.exe (under the
-// unquoted forwarding only when it holds nothing cmd.exe would act on).
+// under the unquoted forwarding, which starts it as before). A command
+// cmd.exe cannot carry literally (quoting.h) starts the tool directly, found
+// as cmd.exe finds it, up to what CreateProcess takes; so does a line longer
+// than the 8191 characters cmd.exe takes, when the interpreter is cmd.exe
+// (under the unquoted forwarding only when it holds nothing cmd.exe would
+// act on).
 WindowsPlan windowsPlan(const Command& command, const WindowsEnvironment& environment,
                         const IsFile& isFile);
 

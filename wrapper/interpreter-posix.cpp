@@ -240,10 +240,6 @@ RunResult runThroughInterpreter(const Command& command, FILE* show) {
     }
     pid_t pid;
     error = spawn(call, command, signals, group, pid);
-    if (error != 0 && call.direct) {
-      watch.finish();
-      return notStarted(call, error);
-    }
     if (error != 0) continue;
     const pid_t ownGroup = !group ? 0 : *group ? *group : pid;
     signals.started(pid, rule, ownGroup);
@@ -260,5 +256,7 @@ RunResult runThroughInterpreter(const Command& command, FILE* show) {
     return finished(waitStatus);
   }
   watch.finish();
+  // A direct call is the plan's only one.
+  if (calls.back().direct) return notStarted(calls.back(), error);
   return {RunResult::Kind::CannotRun, -1, {}, static_cast<unsigned long>(error)};
 }

@@ -114,7 +114,9 @@ bool cmdCarries(const Command& command) {
   constexpr std::string_view kUncarried("%!\r\n");
   constexpr std::string_view kEscaped("&|<>()^");
   // A quote in the path (possible on POSIX) flips cmd.exe's quoting there.
-  if (command.executable.find_first_of("\"%!\r\n") != std::string::npos) return false;
+  if (command.executable.find_first_of(kUncarried) != std::string::npos ||
+      command.executable.find('"') != std::string::npos)
+    return false;
   bool literalQuote = false;
   bool escaped = command.executable.find_first_of(kEscaped) != std::string::npos;
   for (const std::string& arg : command.arguments) {

@@ -23,7 +23,8 @@ struct SpawnSignals {
 // Runs the first of `candidates` (a null-terminated list of paths) that
 // starts, going on past those that are missing or not allowed as a PATH
 // search does. A signal of signals.passOn pending for the wrapper at the
-// child's creation is sent to the child before it runs the program. `group`: the process group to join, 0 to lead a new one,
-// nothing to stay in the wrapper's. 0 when started, else the error number.
+// child's creation is sent to the child before it runs the program.
+// `group`: the process group to join, 0 to lead a new one, nothing to stay
+// in the wrapper's. 0 when started, else the error number.
 int spawnProgram(const char* const* candidates, char* const* argv, const SpawnSignals& signals,
                  std::optional<pid_t> group, pid_t& pid);
